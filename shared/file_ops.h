@@ -1,0 +1,66 @@
+// The file operations all model code goes through, with the meaning they have on Windows: paths
+// like "C:\Game\addons", names matched ignoring case, hidden files neither listed nor found, and
+// a rename that never replaces an existing file. One backend per system; tests wrap it to refuse
+// operations.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace harrowgate {
+
+struct FileResult {
+    bool ok = true;
+    std::string error;  // a description a player can read, when !ok
+
+    static FileResult Success() { return {}; }
+    static FileResult Failure(std::string description) { return {false, std::move(description)}; }
+};
+
+struct FileList {
+    bool ok = true;
+    std::vector<std::string> names;
+    std::string error;
+};
+
+struct FileContents {
+    bool ok = true;
+    std::string bytes;
+    std::string error;
+};
+
+class FileOps {
+public:
+    virtual ~FileOps() = default;
+
+    // Ordinary, non-hidden files of `folder` whose names match `pattern` ("*.pbo"), sorted
+    // ignoring case. Fails when the folder does not exist.
+    virtual FileList ListFiles(const std::string& folder, const std::string& pattern) = 0;
+    virtual bool FolderExists(const std::string& folder) = 0;
+    // True when `path` names an ordinary, non-hidden file, found by its exact name in any letter
+    // case. Any failure of the search counts as not present.
+    virtual bool FilePresent(const std::string& path) = 0;
+    // Fails, changing nothing, when the target name is taken (in any letter case) by a file
+    // other than the source.
+    virtual FileResult Rename(const std::string& from, const std::string& to) = 0;
+    // Puts `from` in the place of `to` in one step: afterwards either `to` holds the former
+    // `from`, or nothing has changed.
+    virtual FileResult Replace(const std::string& from, const std::string& to) = 0;
+    // Fails for a read-only file, as on Windows.
+    virtual FileResult Delete(const std::string& path) = 0;
+    virtual FileContents ReadFile(const std::string& path) = 0;
+    // Writes the whole file or leaves the old one as it was.
+    virtual FileResult WriteFile(const std::string& path, std::string_view bytes) = 0;
+};
+
+std::unique_ptr<FileOps> MakeSystemFileOps();
+
+// Descriptions shared by the backends, worded as players know them from Windows programs.
+inline constexpr const char* kFileNotFound = "File not found";
+inline constexpr const char* kFileAlreadyExists = "File already exists";
+inline constexpr const char* kPathNotFound = "Path not found";
+inline constexpr const char* kPermissionDenied = "Permission denied";
+
+}  // namespace harrowgate

@@ -1,0 +1,215 @@
+// File operations off Windows: Windows paths resolved inside the Wine prefix, Windows rules kept
+// (names ignore case, dot-files stand in for hidden ones, renames never replace a file).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "file_ops.h"
+#include "name_matching.h"
+#include "wine_paths.h"
+#include "wine_prefix.h"
+
+namespace harrowgate {
+namespace {
+
+constexpr std::size_t kMaxReadBytes = 64u << 20;
+
+bool IsHidden(const std::string& name) { return name.starts_with('.'); }
+
+std::string Join(const std::string& folder, const std::string& name) {
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
+std::string DescribeErrno(int error) {
+    switch (error) {
+        case ENOENT: return kFileNotFound;
+        case EEXIST:
+        case ENOTEMPTY: return kFileAlreadyExists;
+        case EACCES:
+        case EPERM:
+        case EROFS: return kPermissionDenied;
+        default: return std::strerror(error);
+    }
+}
+
+// Atomic rename that refuses an existing target; link and unlink where the file system lacks
+// RENAME_NOREPLACE.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    if (::unlink(from.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(to.c_str());
+        return error;
+    }
+    return 0;
+}
+
+class PosixFileOps final : public FileOps {
+public:
+    explicit PosixFileOps(std::string prefix) : paths_(std::move(prefix)) {}
+
+    FileList ListFiles(const std::string& folder, const std::string& pattern) override {
+        const auto host = paths_.ResolveFolder(folder);
+        if (!host) return {false, {}, kPathNotFound};
+        const auto entries = paths_.ListEntries(*host);
+        if (!entries) return {false, {}, kPathNotFound};
+        FileList list;
+        for (const auto& entry : *entries) {
+            if (entry.regular && !IsHidden(entry.name) && MatchesPattern(entry.name, pattern)) {
+                list.names.push_back(entry.name);
+            }
+        }
+        std::sort(list.names.begin(), list.names.end(), [](const auto& a, const auto& b) {
+            const auto fa = FoldCase(a);
+            const auto fb = FoldCase(b);
+            return fa != fb ? fa < fb : a < b;
+        });
+        return list;
+    }
+
+    bool FolderExists(const std::string& folder) override {
+        return paths_.ResolveFolder(folder).has_value();
+    }
+
+    bool FilePresent(const std::string& path) override { return FindFile(path).has_value(); }
+
+    FileResult Rename(const std::string& from, const std::string& to) override {
+        const auto source = FindFile(from);
+        if (!source) return FileResult::Failure(kFileNotFound);
+        const auto target = paths_.ResolveParent(to);
+        if (!target.ok) return FileResult::Failure(kPathNotFound);
+        // Any spelling of the new name that is another file makes the name taken, as on Windows.
+        for (const auto& other : paths_.FindAllCases(target.folder, target.name)) {
+            const bool isSource = other.device == source->entry.device &&
+                                  other.inode == source->entry.inode &&
+                                  target.folder == source->folder && other.name == source->entry.name;
+            if (!isSource) return FileResult::Failure(kFileAlreadyExists);
+        }
+        if (target.folder == source->folder && target.name == source->entry.name) {
+            return FileResult::Success();
+        }
+        if (const int error = RenameNoReplace(source->Host(), Join(target.folder, target.name))) {
+            return FileResult::Failure(DescribeErrno(error));
+        }
+        paths_.NoteRemoved(source->folder, source->entry.name);
+        paths_.NoteAdded(target.folder, target.name);
+        return FileResult::Success();
+    }
+
+    FileResult Replace(const std::string& from, const std::string& to) override {
+        const auto source = FindFile(from);
+        if (!source) return FileResult::Failure(kFileNotFound);
+        const auto target = paths_.ResolveParent(to);
+        if (!target.ok) return FileResult::Failure(kPathNotFound);
+        std::string name = target.name;
+        if (const auto existing = paths_.FindEntry(target.folder, target.name)) {
+            if (!existing->regular) return FileResult::Failure(kPermissionDenied);
+            name = existing->name;
+        }
+        if (::rename(source->Host().c_str(), Join(target.folder, name).c_str()) != 0) {
+            return FileResult::Failure(DescribeErrno(errno));
+        }
+        paths_.NoteRemoved(source->folder, source->entry.name);
+        paths_.NoteAdded(target.folder, name);
+        return FileResult::Success();
+    }
+
+    FileResult Delete(const std::string& path) override {
+        const auto file = FindFile(path);
+        if (!file) return FileResult::Failure(kFileNotFound);
+        struct stat info {};
+        // No write permission stands for the read-only attribute, which Windows will not delete.
+        if (::stat(file->Host().c_str(), &info) != 0 || (info.st_mode & 0222) == 0) {
+            return FileResult::Failure(kPermissionDenied);
+        }
+        if (::unlink(file->Host().c_str()) != 0) return FileResult::Failure(DescribeErrno(errno));
+        paths_.NoteRemoved(file->folder, file->entry.name);
+        return FileResult::Success();
+    }
+
+    FileContents ReadFile(const std::string& path) override {
+        const auto file = FindFile(path);
+        if (!file) return {false, {}, kFileNotFound};
+        std::ifstream in(file->Host(), std::ios::binary);
+        if (!in) return {false, {}, kPermissionDenied};
+        FileContents contents;
+        std::vector<char> chunk(64 * 1024);
+        while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+            contents.bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+            if (contents.bytes.size() > kMaxReadBytes) return {false, {}, "File too large"};
+        }
+        if (in.bad()) return {false, {}, "Input past end of file"};
+        return contents;
+    }
+
+    FileResult WriteFile(const std::string& path, std::string_view bytes) override {
+        const auto target = paths_.ResolveParent(path);
+        if (!target.ok) return FileResult::Failure(kPathNotFound);
+        std::string name = target.name;
+        if (const auto existing = paths_.FindEntry(target.folder, target.name)) {
+            if (!existing->regular) return FileResult::Failure(kPermissionDenied);
+            name = existing->name;
+        }
+        std::string temp = Join(target.folder, "." + name + ".XXXXXX");
+        const int fd = ::mkstemp(temp.data());
+        if (fd < 0) return FileResult::Failure(DescribeErrno(errno));
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+        bool written = true;
+        for (std::size_t done = 0; written && done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            written = n > 0;
+            if (written) done += static_cast<std::size_t>(n);
+        }
+        const int writeError = written ? 0 : errno;
+        written = written && ::fsync(fd) == 0;
+        written = (::close(fd) == 0) && written;
+        if (!written || ::rename(temp.c_str(), Join(target.folder, name).c_str()) != 0) {
+            const int error = writeError ? writeError : errno;
+            ::unlink(temp.c_str());
+            return FileResult::Failure(DescribeErrno(error));
+        }
+        paths_.NoteAdded(target.folder, name);
+        return FileResult::Success();
+    }
+
+private:
+    struct FoundFile {
+        std::string folder;
+        DirectoryEntry entry;
+        std::string Host() const { return Join(folder, entry.name); }
+    };
+
+    std::optional<FoundFile> FindFile(const std::string& path) {
+        const auto parent = paths_.ResolveParent(path);
+        if (!parent.ok || IsHidden(parent.name)) return std::nullopt;
+        if (auto exact = StatEntry(parent.folder, parent.name); exact && exact->regular) {
+            return FoundFile{parent.folder, *exact};
+        }
+        for (auto& entry : paths_.FindAllCases(parent.folder, parent.name)) {
+            if (entry.regular) return FoundFile{parent.folder, std::move(entry)};
+        }
+        return std::nullopt;
+    }
+
+    WinePaths paths_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileOps> MakeSystemFileOps() {
+    return std::make_unique<PosixFileOps>(WinePrefixPath());
+}
+
+}  // namespace harrowgate

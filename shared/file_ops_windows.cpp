@@ -1,0 +1,130 @@
+// File operations on Windows: the system already has the meaning the programs rely on.
+#include <windows.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "file_ops.h"
+#include "name_matching.h"
+
+namespace harrowgate {
+namespace {
+
+constexpr DWORD kNotListed = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
+constexpr std::size_t kMaxReadBytes = 64u << 20;
+
+std::string Describe(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND: return kFileNotFound;
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_NOT_READY: return kPathNotFound;
+        case ERROR_ALREADY_EXISTS:
+        case ERROR_FILE_EXISTS: return kFileAlreadyExists;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION: return kPermissionDenied;
+        default: break;
+    }
+    char* text = nullptr;
+    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string description = text != nullptr ? text : "Error " + std::to_string(error);
+    LocalFree(text);
+    while (!description.empty() && (description.back() == '\n' || description.back() == '\r')) {
+        description.pop_back();
+    }
+    return description;
+}
+
+FileResult LastError() { return FileResult::Failure(Describe(GetLastError())); }
+
+std::string Folder(const std::string& path) {
+    const auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+class WindowsFileOps final : public FileOps {
+public:
+    FileList ListFiles(const std::string& folder, const std::string& pattern) override {
+        if (!FolderExists(folder)) return {false, {}, kPathNotFound};
+        FileList list;
+        WIN32_FIND_DATAA data;
+        HANDLE find = FindFirstFileA((folder + "\\" + pattern).c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) return list;
+        do {
+            // Short 8.3 names make "*.pbo" also find "x.pbox"; only the long name counts.
+            if ((data.dwFileAttributes & kNotListed) == 0 && MatchesPattern(data.cFileName, pattern)) {
+                list.names.push_back(data.cFileName);
+            }
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+        std::sort(list.names.begin(), list.names.end(),
+                  [](const auto& a, const auto& b) { return FoldCase(a) < FoldCase(b); });
+        return list;
+    }
+
+    bool FolderExists(const std::string& folder) override {
+        const DWORD attributes = GetFileAttributesA(folder.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+
+    bool FilePresent(const std::string& path) override {
+        WIN32_FIND_DATAA data;
+        HANDLE find = FindFirstFileA(path.c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) return false;
+        FindClose(find);
+        return (data.dwFileAttributes & kNotListed) == 0;
+    }
+
+    FileResult Rename(const std::string& from, const std::string& to) override {
+        return MoveFileA(from.c_str(), to.c_str()) ? FileResult::Success() : LastError();
+    }
+
+    FileResult Replace(const std::string& from, const std::string& to) override {
+        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) ? FileResult::Success()
+                                                                               : LastError();
+    }
+
+    FileResult Delete(const std::string& path) override {
+        return DeleteFileA(path.c_str()) ? FileResult::Success() : LastError();
+    }
+
+    FileContents ReadFile(const std::string& path) override {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return {false, {}, FilePresent(path) ? kPermissionDenied : kFileNotFound};
+        FileContents contents;
+        std::vector<char> chunk(64 * 1024);
+        while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+            contents.bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+            if (contents.bytes.size() > kMaxReadBytes) return {false, {}, "File too large"};
+        }
+        return contents;
+    }
+
+    FileResult WriteFile(const std::string& path, std::string_view bytes) override {
+        char temp[MAX_PATH];
+        const std::string folder = Folder(path);
+        if (GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "hgt", 0, temp) == 0) return LastError();
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            out.flush();
+            if (!out) {
+                DeleteFileA(temp);
+                return FileResult::Failure("Disk full");
+            }
+        }
+        if (!MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            const FileResult failure = LastError();
+            DeleteFileA(temp);
+            return failure;
+        }
+        return FileResult::Success();
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<FileOps> MakeSystemFileOps() { return std::make_unique<WindowsFileOps>(); }
+
+}  // namespace harrowgate

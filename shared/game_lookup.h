@@ -1,0 +1,34 @@
+// Finds the game's installation folder and player name from the game's own registry values, and
+// names the folders below it that both programs work in.
+#pragma once
+
+#include <string>
+
+namespace harrowgate {
+
+inline constexpr const char* kGameKey = "Software\\Codemasters\\Operation Flashpoint\\";
+inline constexpr const char* kGameNotRegistered = "OFP not registered correctly";
+inline constexpr const char* kUserNotRegistered = "OFP User not registered correctly";
+
+inline constexpr const char* kStandardAddonsSubPath = "\\addons";
+inline constexpr const char* kResistanceAddonsSubPath = "\\res\\addons";
+inline constexpr const char* kMissionsSubPath = "\\Missions";
+inline constexpr const char* kMultiplayerMissionsSubPath = "\\MPMissions";
+std::string CampaignsSubPath(const std::string& playerName);
+
+struct LookupOutcome {
+    std::string value;
+    // A run-time error of the registry reader, shown (titled with the program's name) before
+    // the fatal message.
+    std::string errorMessage;
+    // When `value` is empty: the message that ends the program, and where the program looked.
+    std::string fatalMessage;
+    std::string diagnostic;
+
+    bool Found() const { return !value.empty(); }
+};
+
+LookupOutcome LookupGamePath();
+LookupOutcome LookupPlayerName();
+
+}  // namespace harrowgate

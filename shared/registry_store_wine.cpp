@@ -1,0 +1,60 @@
+// Off Windows the registry is the Wine prefix's: HKEY_LOCAL_MACHINE in system.reg,
+// HKEY_CURRENT_USER in user.reg.
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "name_matching.h"
+#include "registry_store.h"
+#include "wine_prefix.h"
+#include "wine_registry_file.h"
+
+namespace harrowgate {
+namespace {
+
+std::string RegistryFileFor(RegistryRoot root) {
+    if (root == kHkeyLocalMachine) return WinePrefixPath() + "/system.reg";
+    if (root == kHkeyCurrentUser) return WinePrefixPath() + "/user.reg";
+    return {};
+}
+
+// A 32-bit program on a 64-bit system sees HKLM\Software through Wow6432Node: look there first.
+std::vector<std::string> KeyViews(RegistryRoot root, const std::string& subKey) {
+    const auto separator = subKey.find('\\');
+    const std::string first = subKey.substr(0, separator);
+    if (root != kHkeyLocalMachine || separator == std::string::npos ||
+        !EqualsIgnoringCase(first, "Software")) {
+        return {subKey};
+    }
+    return {"Software\\Wow6432Node" + subKey.substr(separator), subKey};
+}
+
+}  // namespace
+
+long QueryRegistryValue(RegistryRoot root, const std::string& subKey, const std::string& valueName,
+                        unsigned char* buffer, std::uint32_t& size) {
+    const std::string file = RegistryFileFor(root);
+    if (file.empty()) return kRegistryFileNotFound;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return kRegistryFileNotFound;
+    const auto value = FindWineRegistryValue(in, KeyViews(root, subKey), valueName);
+    if (!value) return kRegistryFileNotFound;
+    if (value->bytes.size() > size) return kRegistryMoreData;
+    std::copy(value->bytes.begin(), value->bytes.end(), buffer);
+    size = static_cast<std::uint32_t>(value->bytes.size());
+    return kRegistrySuccess;
+}
+
+std::string RegistryLocationHint() {
+    const std::string prefix = WinePrefixPath();
+    auto describe = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return path + (in ? "" : " (cannot be read)");
+    };
+    return "Looked in the Wine prefix " + prefix + " (chosen by " + WinePrefixOrigin() +
+           "): HKEY_LOCAL_MACHINE in " + describe(prefix + "/system.reg") +
+           ", HKEY_CURRENT_USER in " + describe(prefix + "/user.reg") +
+           ". Set WINEPREFIX to the prefix the game is installed in.";
+}
+
+}  // namespace harrowgate

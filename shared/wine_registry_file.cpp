@@ -1,0 +1,310 @@
+#include "wine_registry_file.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <string_view>
+
+#include "name_matching.h"
+
+namespace harrowgate {
+namespace {
+
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
+constexpr std::uint32_t kRegSz = 1;
+constexpr std::uint32_t kRegExpandSz = 2;
+constexpr std::uint32_t kRegBinary = 3;
+constexpr std::uint32_t kRegDword = 4;
+constexpr std::uint32_t kRegMultiSz = 7;
+
+// One physical line, without its line end. Overlong lines are cut short and flagged so that a
+// file without line breaks (binary junk) is never read into memory whole.
+struct LineReader {
+    std::streambuf* buf;
+    bool ReadLine(std::string& line, bool& overlong) {
+        line.clear();
+        overlong = false;
+        int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) return false;
+        while (c != std::char_traits<char>::eof() && c != '\n') {
+            if (line.size() < kMaxLineBytes) {
+                line.push_back(static_cast<char>(c));
+            } else {
+                overlong = true;
+            }
+            c = buf->sbumpc();
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return true;
+    }
+};
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// UTF-16 to the 8-bit encoding off Windows (UTF-8); a lone surrogate becomes "?" as the
+// system's default character would.
+std::string Utf16ToUtf8(const std::u16string& units) {
+    std::string out;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t u = units[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            AppendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            out.push_back('?');
+        } else {
+            AppendUtf8(out, u);
+        }
+    }
+    return out;
+}
+
+// Decodes one UTF-8 sequence of raw file text into UTF-16; bytes that are not UTF-8 become
+// U+FFFD.
+void AppendRawChar(std::string_view text, std::size_t& i, std::u16string& out) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    char32_t cp = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
+    ++i;
+    for (int k = 0; k < extra; ++k, ++i) {
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            extra = -1;
+            break;
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    }
+    if (extra < 0 || cp > 0x10FFFF) {
+        out.push_back(u'\uFFFD');
+    } else if (cp >= 0x10000) {
+        out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    } else {
+        out.push_back(static_cast<char16_t>(cp));
+    }
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Parses Wine's escaped text from `i` up to the unescaped `terminator`, leaving `i` just past
+// it. Returns nothing when the text ends first or with a dangling backslash.
+std::optional<std::u16string> ParseEscaped(std::string_view text, std::size_t& i, char terminator) {
+    std::u16string out;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == terminator) {
+            ++i;
+            return out;
+        }
+        if (c != '\\') {
+            AppendRawChar(text, i, out);
+            continue;
+        }
+        if (++i >= text.size()) return std::nullopt;
+        const char e = text[i++];
+        switch (e) {
+            case 'a': out.push_back(u'\a'); break;
+            case 'b': out.push_back(u'\b'); break;
+            case 'e': out.push_back(u'\x1b'); break;
+            case 'f': out.push_back(u'\f'); break;
+            case 'n': out.push_back(u'\n'); break;
+            case 'r': out.push_back(u'\r'); break;
+            case 't': out.push_back(u'\t'); break;
+            case 'v': out.push_back(u'\v'); break;
+            case 'x': {
+                char16_t value = 0;
+                int digits = 0;
+                while (digits < 4 && i < text.size() && HexDigit(text[i]) >= 0) {
+                    value = static_cast<char16_t>(value * 16 + HexDigit(text[i++]));
+                    ++digits;
+                }
+                out.push_back(digits ? value : u'x');
+                break;
+            }
+            default:
+                if (e >= '0' && e <= '7') {
+                    char16_t value = static_cast<char16_t>(e - '0');
+                    for (int digits = 1; digits < 3 && i < text.size() && text[i] >= '0' && text[i] <= '7'; ++digits) {
+                        value = static_cast<char16_t>(value * 8 + (text[i++] - '0'));
+                    }
+                    out.push_back(value);
+                } else {
+                    out.push_back(static_cast<unsigned char>(e));
+                }
+        }
+    }
+    return std::nullopt;
+}
+
+std::string StripTrailingBackslashes(std::string_view key) {
+    while (!key.empty() && key.back() == '\\') key.remove_suffix(1);
+    return std::string(key);
+}
+
+std::vector<unsigned char> StringBytes(const std::u16string& units) {
+    const std::string text = Utf16ToUtf8(units);
+    return {text.begin(), text.end()};
+}
+
+bool IsStringType(std::uint32_t type) {
+    return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
+}
+
+// "xx,xx,..." bytes; whitespace is allowed around them because continuation lines are indented.
+std::optional<std::vector<unsigned char>> ParseHexBytes(std::string_view text) {
+    std::vector<unsigned char> bytes;
+    std::size_t i = 0;
+    auto skipSpace = [&] {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    };
+    skipSpace();
+    while (i < text.size()) {
+        if (i + 1 >= text.size() || HexDigit(text[i]) < 0 || HexDigit(text[i + 1]) < 0) return std::nullopt;
+        bytes.push_back(static_cast<unsigned char>(HexDigit(text[i]) * 16 + HexDigit(text[i + 1])));
+        i += 2;
+        skipSpace();
+        if (i < text.size()) {
+            if (text[i] != ',') return std::nullopt;
+            ++i;
+            skipSpace();
+        }
+    }
+    return bytes;
+}
+
+std::optional<RegistryValueData> ParseData(std::string_view data) {
+    RegistryValueData value;
+    std::size_t i = 0;
+    if (data.starts_with("\"")) {
+        value.type = kRegSz;
+    } else if (data.starts_with("str(")) {
+        const auto close = data.find("):\"");
+        if (close == std::string_view::npos) return std::nullopt;
+        value.type = static_cast<std::uint32_t>(std::strtoul(std::string(data.substr(4, close - 4)).c_str(), nullptr, 16));
+        i = close + 2;
+    } else if (data.starts_with("dword:")) {
+        const std::string_view digits = data.substr(6);
+        if (digits.size() != 8) return std::nullopt;
+        std::uint32_t number = 0;
+        for (char c : digits) {
+            if (HexDigit(c) < 0) return std::nullopt;
+            number = number * 16 + static_cast<std::uint32_t>(HexDigit(c));
+        }
+        value.type = kRegDword;
+        for (int shift = 0; shift < 32; shift += 8) value.bytes.push_back(static_cast<unsigned char>(number >> shift));
+        return value;
+    } else if (data.starts_with("hex")) {
+        std::size_t colon = data.find(':');
+        if (colon == std::string_view::npos) return std::nullopt;
+        value.type = kRegBinary;
+        if (data.substr(3, 1) == "(") {
+            value.type = static_cast<std::uint32_t>(std::strtoul(std::string(data.substr(4, colon - 4)).c_str(), nullptr, 16));
+        }
+        auto bytes = ParseHexBytes(data.substr(colon + 1));
+        if (!bytes) return std::nullopt;
+        if (IsStringType(value.type)) {
+            std::u16string units;
+            for (std::size_t k = 0; k + 1 < bytes->size(); k += 2) {
+                units.push_back(static_cast<char16_t>((*bytes)[k] | ((*bytes)[k + 1] << 8)));
+            }
+            value.bytes = StringBytes(units);
+        } else {
+            value.bytes = std::move(*bytes);
+        }
+        return value;
+    } else {
+        return std::nullopt;
+    }
+    ++i;  // the opening quote
+    auto text = ParseEscaped(data, i, '"');
+    if (!text) return std::nullopt;
+    text->push_back(u'\0');
+    value.bytes = StringBytes(*text);
+    return value;
+}
+
+// Returns the key of a "[Key] stamp" line, or nothing for a malformed header.
+std::optional<std::string> ParseSectionName(std::string_view line) {
+    std::size_t i = 1;
+    auto name = ParseEscaped(line, i, ']');
+    if (!name) return std::nullopt;
+    return Utf16ToUtf8(*name);
+}
+
+}  // namespace
+
+std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
+                                                       const std::vector<std::string>& keyPaths,
+                                                       const std::string& valueName) {
+    std::vector<std::string> wanted;
+    for (const auto& key : keyPaths) wanted.push_back(StripTrailingBackslashes(key));
+    std::vector<std::optional<RegistryValueData>> found(wanted.size());
+
+    LineReader reader{in.rdbuf()};
+    if (reader.buf == nullptr) return std::nullopt;
+    std::string line;
+    bool overlong = false;
+    std::optional<std::size_t> section;  // index into `wanted` of the section being read
+    while (reader.ReadLine(line, overlong)) {
+        if (line.starts_with("[")) {
+            section.reset();
+            if (found.front()) break;  // the preferred key has answered
+            const auto name = overlong ? std::nullopt : ParseSectionName(line);
+            for (std::size_t k = 0; name && k < wanted.size(); ++k) {
+                if (!found[k] && EqualsIgnoringCase(*name, wanted[k])) section = k;
+            }
+            continue;
+        }
+        if (!section || (!line.starts_with("\"") && !line.starts_with("@"))) continue;
+
+        std::size_t i = 1;
+        std::string name;
+        if (line[0] == '"') {
+            auto parsed = ParseEscaped(line, i, '"');
+            if (!parsed) continue;
+            name = Utf16ToUtf8(*parsed);
+        }
+        bool broken = overlong;
+        // Binary values continue over lines that end in a backslash.
+        std::string logical = line;
+        while (logical.ends_with("\\") && logical.find("=hex", i) != std::string::npos) {
+            logical.pop_back();
+            std::string next;
+            if (!reader.ReadLine(next, overlong)) break;
+            broken = broken || overlong || logical.size() > kMaxLineBytes;
+            logical += next;
+        }
+        if (!EqualsIgnoringCase(name, valueName)) continue;
+        if (i >= logical.size() || logical[i] != '=') continue;
+        found[*section] = broken ? std::nullopt : ParseData(std::string_view(logical).substr(i + 1));
+        // A value named once per key: whatever it parsed to is this key's answer.
+        if (!found[*section]) found[*section] = RegistryValueData{~0u, {}};
+    }
+    for (auto& candidate : found) {
+        if (candidate && candidate->type != ~0u) return candidate;
+        if (candidate) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace harrowgate
