@@ -11,6 +11,7 @@ namespace harrowgate {
 namespace {
 
 constexpr std::size_t kMaxListings = 64;
+std::size_t scanCount = 0;
 
 std::optional<struct stat> StatPath(const std::string& path) {
     struct stat info {};
@@ -44,6 +45,8 @@ std::string Join(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
+std::size_t DirectoryScanCount() { return scanCount; }
+
 std::optional<DirectoryEntry> StatEntry(const std::string& folder, const std::string& name) {
     const auto info = StatPath(Join(folder, name));
     if (!info) return std::nullopt;
@@ -71,6 +74,7 @@ WinePaths::Listing* WinePaths::CurrentListing(const std::string& folder) {
     }
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir) return nullptr;
+    ++scanCount;
     if (listings_.size() >= kMaxListings) listings_.clear();
     Listing listing;
     listing.stamp = stamp;

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -69,6 +70,9 @@ private:
     std::string prefix_;
     std::unordered_map<std::string, Listing> listings_;
 };
+
+// How many directories were read so far, to show that the common path reads none.
+std::size_t DirectoryScanCount();
 
 std::optional<DirectoryEntry> StatEntry(const std::string& folder, const std::string& name);
 

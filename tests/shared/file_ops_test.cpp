@@ -6,6 +6,7 @@
 
 #include "fake_install.h"
 #include "temp_folder.h"
+#include "wine_paths.h"
 
 namespace harrowgate {
 namespace {
@@ -35,6 +36,19 @@ TEST_F(FileOpsTest, ResolvesWindowsPathsInsideThePrefix) {
     EXPECT_FALSE(files_->FolderExists(install_.gamePath() + "\\nothing"));
     WriteFile(install_.addons() / "file.pbo");
     EXPECT_FALSE(files_->FolderExists(Addon("file.pbo")));
+}
+
+TEST_F(FileOpsTest, ExactlySpelledPathsCostNoDirectoryScan) {
+    WriteFile(install_.addons() / "a.pbo");
+    const std::size_t before = DirectoryScanCount();
+    EXPECT_TRUE(files_->FilePresent(install_.gamePath() + "\\AddOns\\a.pbo"));
+    EXPECT_EQ(DirectoryScanCount(), before);
+    // Another spelling needs one scan per folder; asking again reuses it.
+    EXPECT_TRUE(files_->FilePresent(install_.gamePath() + "\\addons\\A.PBO"));
+    const std::size_t afterFirst = DirectoryScanCount();
+    EXPECT_EQ(afterFirst, before + 2);
+    EXPECT_TRUE(files_->FilePresent(install_.gamePath() + "\\addons\\A.PBO"));
+    EXPECT_EQ(DirectoryScanCount(), afterFirst);
 }
 
 TEST_F(FileOpsTest, ListsMatchingOrdinaryFilesIgnoringCaseSorted) {

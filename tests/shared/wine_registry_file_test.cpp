@@ -95,7 +95,7 @@ TEST(WineRegistryFile, CrLfLineEndsReadAsWell) {
 
 TEST(WineRegistryFile, DamagedFilesGiveNothingAndDoNotHang) {
     std::string junk;
-    for (int i = 0; i < 300000; ++i) junk.push_back(static_cast<char>((i * 7919) % 256));
+    for (unsigned i = 0; i < 300000; ++i) junk.push_back(static_cast<char>((i * 7919u) % 256u));
     const std::string longLine = std::string(kHeader) + kSection + "\"MAIN\"=\"" + std::string(200000, 'a') + "\"\n";
     const std::string truncated = std::string(kHeader) + "[Software\\\\Codemasters\\\\Operation Fla";
     const std::string brokenHeader = std::string(kHeader) + "[Software\\\\Codemasters\\\\Operation Flashpoint\\";

@@ -1,0 +1,5 @@
+# The Debian packages the project needs, in one place. Sourced by the other scripts.
+HARROWGATE_PACKAGES=(
+    cmake g++ make pkg-config
+    libgtest-dev googletest
+)
