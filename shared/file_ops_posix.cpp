@@ -1,5 +1,5 @@
 // File operations off Windows: Windows paths resolved inside the Wine prefix, Windows rules kept
-// (names ignore case, dot-files stand in for hidden ones, renames never replace a file).
+// (names ignore case, hidden files are skipped, renames never replace a file).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,8 +20,6 @@ namespace harrowgate {
 namespace {
 
 constexpr std::size_t kMaxReadBytes = 64u << 20;
-
-bool IsHidden(const std::string& name) { return name.starts_with('.'); }
 
 std::string Join(const std::string& folder, const std::string& name) {
     return folder.ends_with('/') ? folder + name : folder + "/" + name;
@@ -64,7 +62,7 @@ public:
         if (!entries) return {false, {}, kPathNotFound};
         FileList list;
         for (const auto& entry : *entries) {
-            if (entry.regular && !IsHidden(entry.name) && MatchesPattern(entry.name, pattern)) {
+            if (entry.regular && !entry.hidden && MatchesPattern(entry.name, pattern)) {
                 list.names.push_back(entry.name);
             }
         }
@@ -193,12 +191,12 @@ private:
 
     std::optional<FoundFile> FindFile(const std::string& path) {
         const auto parent = paths_.ResolveParent(path);
-        if (!parent.ok || IsHidden(parent.name)) return std::nullopt;
-        if (auto exact = StatEntry(parent.folder, parent.name); exact && exact->regular) {
+        if (!parent.ok) return std::nullopt;
+        if (auto exact = StatEntry(parent.folder, parent.name); exact && exact->regular && !exact->hidden) {
             return FoundFile{parent.folder, *exact};
         }
         for (auto& entry : paths_.FindAllCases(parent.folder, parent.name)) {
-            if (entry.regular) return FoundFile{parent.folder, std::move(entry)};
+            if (entry.regular && !entry.hidden) return FoundFile{parent.folder, std::move(entry)};
         }
         return std::nullopt;
     }

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "name_matching.h"
@@ -43,6 +45,19 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder.ends_with('/') ? folder + name : folder + "/" + name;
 }
 
+// Wine keeps DOS attributes as Samba does: the text "0x<hex>" in user.DOSATTRIB.
+bool HasHiddenAttribute(const std::string& path) {
+    constexpr unsigned long kHiddenOrSystem = 0x2 | 0x4;
+    char value[32] = {};
+    const ssize_t size = ::getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof(value) - 1);
+    if (size <= 2 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return false;
+    return (std::strtoul(value + 2, nullptr, 16) & kHiddenOrSystem) != 0;
+}
+
+bool IsHidden(const std::string& folder, const std::string& name) {
+    return name.starts_with('.') || HasHiddenAttribute(Join(folder, name));
+}
+
 }  // namespace
 
 std::size_t DirectoryScanCount() { return scanCount; }
@@ -50,8 +65,8 @@ std::size_t DirectoryScanCount() { return scanCount; }
 std::optional<DirectoryEntry> StatEntry(const std::string& folder, const std::string& name) {
     const auto info = StatPath(Join(folder, name));
     if (!info) return std::nullopt;
-    return DirectoryEntry{name, S_ISREG(info->st_mode), S_ISDIR(info->st_mode), info->st_dev,
-                          info->st_ino};
+    return DirectoryEntry{name, S_ISREG(info->st_mode), S_ISDIR(info->st_mode),
+                          IsHidden(folder, name), info->st_dev, info->st_ino};
 }
 
 bool WinePaths::Stamp::operator==(const Stamp& other) const {
@@ -81,8 +96,8 @@ WinePaths::Listing* WinePaths::CurrentListing(const std::string& folder) {
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
-        DirectoryEntry item{name, entry->d_type == DT_REG, entry->d_type == DT_DIR, info->st_dev,
-                            entry->d_ino};
+        DirectoryEntry item{name,         entry->d_type == DT_REG, entry->d_type == DT_DIR,
+                            IsHidden(folder, name), info->st_dev, entry->d_ino};
         // Links and file systems that do not report types need a look at the target.
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             const auto target = StatEntry(folder, name);

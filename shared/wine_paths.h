@@ -19,6 +19,8 @@ struct DirectoryEntry {
     std::string name;
     bool regular = false;
     bool directory = false;
+    // A dot-name, or Wine's hidden or system attribute (kept in the user.DOSATTRIB attribute).
+    bool hidden = false;
     dev_t device = 0;
     ino_t inode = 0;
 };

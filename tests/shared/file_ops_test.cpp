@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/xattr.h>
+
+#include <cstring>
 #include <filesystem>
 
 #include "fake_install.h"
@@ -84,6 +87,20 @@ TEST_F(FileOpsTest, PresenceIsExactNameInAnyCaseOrdinaryVisibleFilesOnly) {
     EXPECT_FALSE(files_->FilePresent(Addon("save3.fps")));
     EXPECT_FALSE(files_->FilePresent(Addon("save?.fps")));
     EXPECT_FALSE(files_->FilePresent(install_.gamePath() + "\\gone\\save2.fps"));
+}
+
+TEST_F(FileOpsTest, WinesHiddenAndSystemAttributesHideFiles) {
+    for (const char* name : {"save.fps", "save1.fps", "save2.fps", "save3.fps"}) WriteFile(install_.addons() / name);
+    const auto mark = [&](const char* name, const char* value) {
+        return ::setxattr((install_.addons() / name).c_str(), "user.DOSATTRIB", value, std::strlen(value), 0) == 0;
+    };
+    if (!mark("save.fps", "0x2")) GTEST_SKIP() << "no user attributes on this file system";
+    ASSERT_TRUE(mark("save1.fps", "0x4"));
+    ASSERT_TRUE(mark("save2.fps", "0x21"));  // read-only and archive: still listed
+    EXPECT_FALSE(files_->FilePresent(Addon("save.fps")));
+    EXPECT_FALSE(files_->FilePresent(Addon("SAVE1.FPS")));
+    EXPECT_TRUE(files_->FilePresent(Addon("save2.fps")));
+    EXPECT_EQ(files_->ListFiles(Addons(), "*.fps").names, (std::vector<std::string>{"save2.fps", "save3.fps"}));
 }
 
 TEST_F(FileOpsTest, RenameNeverReplacesATargetInAnyCase) {
