@@ -1,0 +1,25 @@
+// Design sizes are in twips; 15 twips make one Qt logical pixel.
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <cmath>
+
+namespace harrowgate {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+inline int Px(int twips) { return static_cast<int>(std::lround(twips / double(kTwipsPerPixel))); }
+inline int Twips(int pixels) { return pixels * kTwipsPerPixel; }
+inline QRect TwipsRect(int left, int top, int width, int height) {
+    return {Px(left), Px(top), Px(width), Px(height)};
+}
+
+// The controls were sized for the classic 8-point dialog font; the system's family at that size
+// keeps captions inside them.
+inline QFont DesignFont(QFont font) {
+    font.setPixelSize(11);
+    return font;
+}
+
+}  // namespace harrowgate

@@ -1,0 +1,51 @@
+#include "user_prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace harrowgate {
+namespace {
+
+// Messages keep the old CR and CR LF line ends in their text; a Qt label wants LF.
+QString ForDisplay(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+}  // namespace
+
+void QtUserPrompts::Message(QWidget* parent, const QString& text, MessageIcon icon,
+                            const QString& title) {
+    const auto qtIcon = icon == MessageIcon::Information ? QMessageBox::Information
+                        : icon == MessageIcon::Critical  ? QMessageBox::Critical
+                                                         : QMessageBox::NoIcon;
+    QMessageBox box(qtIcon, title, ForDisplay(text), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+std::optional<QString> QtUserPrompts::OpenFileName(QWidget* parent, const QString& startFolder,
+                                                   const QString& filter) {
+    const QString name = QFileDialog::getOpenFileName(parent, QString(), startFolder, filter);
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+}
+
+std::optional<QString> QtUserPrompts::SaveFileName(QWidget* parent, const QString& startFolder,
+                                                   const QString& filter) {
+    // The window asks before replacing, also for names it extends itself.
+    const QString name = QFileDialog::getSaveFileName(parent, QString(), startFolder, filter, nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+}
+
+bool QtUserPrompts::Confirm(QWidget* parent, const QString& text, const QString& title) {
+    return QMessageBox::question(parent, title, ForDisplay(text), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+void QtUserPrompts::Beep() { QApplication::beep(); }
+
+}  // namespace harrowgate
