@@ -1,6 +1,9 @@
 #include "main_window.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QFrame>
 #include <QLabel>
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "addon_template.h"
 #include "emblems.h"
 #include "file_list_box.h"
 #include "game_lookup.h"
@@ -48,7 +52,29 @@ constexpr std::array<ControlPlace, 4> kOptions{{
     {"MPmission", nullptr, 90, 1200, 1065, 240},
 }};
 
+constexpr const char* kSaveFilter = "Text (*.txt);;All Files (*)";
+constexpr const char* kLoadFilter = "Text (*.txt *.txtf);;All Files (*)";
+// A report longer than this shows its first names only; the clipboard still gets them all.
+constexpr int kMaxReportedNames = 40;
+constexpr int kMaxReportedNameLength = 120;
+
 QString Local(const std::string& text) { return QString::fromLocal8Bit(text); }
+std::string Local8Bit(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
+QString MissingReport(const QString& missing) {
+    QStringList names = missing.split("\r\n");
+    names.removeFirst();  // the list begins with CR LF
+    const bool small = names.size() <= kMaxReportedNames &&
+                       std::all_of(names.begin(), names.end(),
+                                   [](const QString& name) { return name.size() <= kMaxReportedNameLength; });
+    QString shown = small ? missing : QString();
+    for (qsizetype i = 0; !small && i < std::min<qsizetype>(names.size(), kMaxReportedNames); ++i) {
+        const QString& name = names[i];
+        shown += "\r\n" + (name.size() > kMaxReportedNameLength ? name.left(kMaxReportedNameLength) + "..." : name);
+    }
+    if (names.size() > kMaxReportedNames) shown += QString("\r\n(and %1 more)").arg(names.size() - kMaxReportedNames);
+    return "You are missing these Addons:\r\n" + shown + "\r\n(filenames added to clipboard)";
+}
 
 }  // namespace
 
@@ -218,6 +244,8 @@ void Main::Opt_Click(int index) {
 void Main::cmd_Click(int index) {
     Guarded([&] {
         switch (index) {
+            case 0: LoadAddonTemplate(); break;
+            case 1: SaveAddonTemplate(); break;
             case 2:
             case 3: MoveSelectedAddons(static_cast<std::int16_t>(index - 2)); break;
             case 4: close(); break;
@@ -242,6 +270,64 @@ void Main::MoveSelectedAddons(std::int16_t direction) {
                 entry->setSelected(false);
             } else {
                 entry->setSelected(!catalogue_->SetAddonState(direction, name));
+            }
+        }
+    }
+    RefreshList(0);
+    RefreshList(1);
+}
+
+std::vector<std::string> Main::ActiveListNames() const {
+    std::vector<std::string> names;
+    for (int row = 0; row < PBO_[0]->count(); ++row) names.push_back(PBO_[0]->ItemText(row));
+    return names;
+}
+
+QString Main::StartFolder() const {
+    const std::string managed = catalogue_->ManagedFolder();
+    return Local(files_.NativeFolder(managed).value_or(managed));
+}
+
+void Main::SaveAddonTemplate() {
+    const auto chosen = prompts_.SaveFileName(this, StartFolder(), kSaveFilter);
+    if (!chosen || chosen->isEmpty()) return;
+    const std::string name = TemplateSaveName(Local8Bit(*chosen));
+    // The name may have grown by ".TXT", which the dialog never saw: ask here for both.
+    if (files_.FilePresent(name) || QFileInfo::exists(Local(name))) {
+        const QString question = QString("%1 already exists.\nDo you want to replace it?").arg(Local(name));
+        if (!prompts_.Confirm(this, question, kAppTitle)) return;
+    }
+    // The list is written as the user sees it, without a re-read.
+    const FileResult written = files_.WriteFile(name, WriteAddonTemplate(ActiveListNames()));
+    if (!written.ok) ShowError(Local(written.error));
+}
+
+void Main::LoadAddonTemplate() {
+    const auto chosen = prompts_.OpenFileName(this, StartFolder(), kLoadFilter);
+    if (chosen && !chosen->isEmpty()) {
+        const std::string name = Local8Bit(*chosen);
+        const TemplateMode mode = TemplateModeFor(name);
+        if (mode == TemplateMode::Invalid) {
+            ShowError("Invalid file type");
+            return;
+        }
+        // The whole template is read before anything is switched: a file that cannot be read
+        // leaves the addons as they were.
+        const FileContents contents = files_.ReadFile(name);
+        if (!contents.ok) {
+            ShowError(Local(contents.error));
+        } else {
+            const std::vector<std::string> names = ParseAddonTemplate(contents.bytes);
+            RefreshList(0);
+            DeactivateAllAddons(*catalogue_, ActiveListNames());
+            const QString missing = Local(ActivateTemplateAddons(*catalogue_, names, mode));
+            if (missing.isEmpty()) {
+                prompts_.Message(this, "All Addons in the template located successfully!", MessageIcon::Information,
+                                 "Addons Activated");
+            } else {
+                prompts_.Message(this, MissingReport(missing), MessageIcon::Critical, "Mission Addons");
+                QGuiApplication::clipboard()->clear();
+                QGuiApplication::clipboard()->setText(missing);
             }
         }
     }

@@ -43,6 +43,8 @@ public:
     void PBO_Click(int index);
     void PBO_MouseDown(int index, Qt::MouseButton button);
     void mnuPop_Click();
+    void LoadAddonTemplate();
+    void SaveAddonTemplate();
     bool ShowAddonFolder();
     void MoveSelectedAddons(std::int16_t direction);
     void Form_Resize();
@@ -60,6 +62,8 @@ private:
     // Runs a handler; an unexpected error is shown rather than ending the program.
     void Guarded(const std::function<void()>& handler);
     void RefreshList(int index);
+    std::vector<std::string> ActiveListNames() const;
+    QString StartFolder() const;
 
     FileOps& files_;
     UserPrompts& prompts_;

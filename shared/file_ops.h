@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     // ignoring case. Fails when the folder does not exist.
     virtual FileList ListFiles(const std::string& folder, const std::string& pattern) = 0;
     virtual bool FolderExists(const std::string& folder) = 0;
+    // The folder as the desktop (file dialogs, file manager) knows it; nothing when it does not
+    // exist.
+    virtual std::optional<std::string> NativeFolder(const std::string& folder) = 0;
     // True when `path` names an ordinary, non-hidden file, found by its exact name in any letter
     // case. Any failure of the search counts as not present.
     virtual bool FilePresent(const std::string& path) = 0;

@@ -78,6 +78,10 @@ public:
         return paths_.ResolveFolder(folder).has_value();
     }
 
+    std::optional<std::string> NativeFolder(const std::string& folder) override {
+        return paths_.ResolveFolder(folder);
+    }
+
     bool FilePresent(const std::string& path) override { return FindFile(path).has_value(); }
 
     FileResult Rename(const std::string& from, const std::string& to) override {

@@ -68,6 +68,11 @@ public:
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
 
+    std::optional<std::string> NativeFolder(const std::string& folder) override {
+        if (!FolderExists(folder)) return std::nullopt;
+        return folder;
+    }
+
     bool FilePresent(const std::string& path) override {
         WIN32_FIND_DATAA data;
         HANDLE find = FindFirstFileA(path.c_str(), &data);

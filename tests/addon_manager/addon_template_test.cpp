@@ -1,0 +1,147 @@
+#include "addon_template.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <ostream>
+
+#include "fake_install.h"
+#include "temp_folder.h"
+#include "wine_paths.h"
+
+namespace harrowgate {
+namespace {
+
+using fixtures::FolderNames;
+using fixtures::WriteFile;
+using Names = std::vector<std::string>;
+
+struct LineCase {
+    const char* line;
+    Names names;
+    friend std::ostream& operator<<(std::ostream& out, const LineCase& c) { return out << c.line; }
+};
+
+class TemplateLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(TemplateLineTest, SplitsOnlyAfterAThreeLetterExtension) {
+    EXPECT_EQ(TemplateLineNames(GetParam().line), GetParam().names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemplateLineTest,
+    ::testing::Values(LineCase{"a.pbo b.pbo c.pbo", {"a.pbo", "b.pbo", "c.pbo"}},
+                      LineCase{"my addon.pbo other.pbo", {"my addon.pbo other.pbo"}},
+                      LineCase{"x.pbo my addon.pbo", {"x.pbo", "my addon.pbo"}},
+                      LineCase{"single", {"single"}},
+                      LineCase{"a.pbo  b.pbo", {"a.pbo", "b.pbo"}},
+                      // Mended: the first space as fourth character, and an empty name from two
+                      // spaces, no longer stop the load.
+                      LineCase{"abc def.pbo", {"abc def.pbo"}},
+                      LineCase{"ab..cd  x.pbo", {"ab..cd", "x.pbo"}},
+                      LineCase{"a b", {"a b"}},
+                      LineCase{"a.pbo.", {"a.pbo."}}));
+
+TEST(AddonTemplate, ParsesUpToTheFirstBlankLineWithAnyLineEnd) {
+    EXPECT_EQ(ParseAddonTemplate("a.pbo\r\nb.pbo\r\n\r\nc.pbo\r\n"), (Names{"a.pbo", "b.pbo"}));
+    EXPECT_EQ(ParseAddonTemplate("a.pbo\nb.pbo\n   \nc.pbo"), (Names{"a.pbo", "b.pbo"}));
+    EXPECT_EQ(ParseAddonTemplate("a.pbo\rb.pbo"), (Names{"a.pbo", "b.pbo"}));
+    EXPECT_EQ(ParseAddonTemplate("  a.pbo   \r\n"), (Names{"a.pbo"}));
+    EXPECT_EQ(ParseAddonTemplate("\r\na.pbo\r\n"), Names{});
+    EXPECT_EQ(ParseAddonTemplate(""), Names{});
+}
+
+TEST(AddonTemplate, WritesNonOfficialNamesThenABlankLine) {
+    EXPECT_EQ(WriteAddonTemplate({"a.pbo", "ABOX.PBO", "my addon.pbo"}), "a.pbo\r\nmy addon.pbo\r\n\r\n");
+    EXPECT_EQ(WriteAddonTemplate({"o.pbo"}), "\r\n");
+    // What is written reads back as written.
+    EXPECT_EQ(ParseAddonTemplate(WriteAddonTemplate({"a.pbo", "b c.pbo"})), (Names{"a.pbo", "b c.pbo"}));
+}
+
+TEST(AddonTemplate, ModeAndSaveNameFollowTheExtension) {
+    EXPECT_EQ(TemplateModeFor("/x/t.txt"), TemplateMode::Plain);
+    EXPECT_EQ(TemplateModeFor("/x/t.TxT"), TemplateMode::Plain);
+    EXPECT_EQ(TemplateModeFor("/x/t.txtf"), TemplateMode::Forced);
+    EXPECT_EQ(TemplateModeFor("/x/t.doc"), TemplateMode::Invalid);
+    EXPECT_EQ(TemplateModeFor("txt"), TemplateMode::Invalid);
+    EXPECT_EQ(TemplateSaveName("/x/t"), "/x/t.TXT");
+    EXPECT_EQ(TemplateSaveName("/x/t.txt"), "/x/t.txt");
+    EXPECT_EQ(TemplateSaveName("/x/t.txtf"), "/x/t.txtf.TXT");
+}
+
+TEST(AddonTemplate, NamesThatAreNoPlainFileNamesAreUnsafe) {
+    for (const char* name : {"..\\..\\x.pbo", "C:\\x.pbo", "sub/x.pbo", "c:x.pbo", ".", "..", "", "a?.pbo", "a*.pbo"}) {
+        EXPECT_FALSE(IsSafeAddonName(name)) << name;
+    }
+    EXPECT_FALSE(IsSafeAddonName(std::string("a.pbo\0../x", 10)));
+    for (const char* name : {"a.pbo", "my addon.pbo", ".pbo", "a..pbo"}) EXPECT_TRUE(IsSafeAddonName(name)) << name;
+}
+
+class TemplateActivationTest : public ::testing::Test {
+protected:
+    std::string Activate(const Names& names, TemplateMode mode) {
+        return ActivateTemplateAddons(catalogue_, names, mode);
+    }
+
+    fixtures::TempFolder temp_;
+    fixtures::FakeInstall install_{temp_.path()};
+    fixtures::ScopedEnv prefix_{"WINEPREFIX", install_.prefix().string()};
+    std::unique_ptr<FileOps> files_ = MakeSystemFileOps();
+    AddonCatalogue catalogue_{*files_, install_.gamePath()};
+};
+
+TEST_F(TemplateActivationTest, PlainModeSwitchesOnWhatIsInactiveAndCountsWhatIsActive) {
+    for (const char* name : {"a.pbx", "B.PBX", "ABOX.PBO", "c.pbo"}) WriteFile(install_.addons() / name);
+    EXPECT_EQ(Activate({"a.pbo", "b.pbo", "abox.pbo", "c.pbo", "z.pbo"}, TemplateMode::Plain), "\r\nz.pbo");
+    // The new name is spelled as the template writes it.
+    EXPECT_EQ(FolderNames(install_.addons()), (Names{"ABOX.PBO", "a.pbo", "b.pbo", "c.pbo"}));
+}
+
+TEST_F(TemplateActivationTest, ForcedModeRenamesPresentNamesToo) {
+    WriteFile(install_.addons() / "ABOX.PBO");
+    WriteFile(install_.addons() / "a.pbx");
+    EXPECT_EQ(Activate({"ABOX.PBO", "a.pbo", "a.pbo"}, TemplateMode::Forced), "");
+    EXPECT_EQ(FolderNames(install_.addons()), (Names{"ABOX.PBo", "a.pbo"}));
+}
+
+TEST_F(TemplateActivationTest, ATakenActiveNameIsReportedMissing) {
+    WriteFile(install_.addons() / "d.pbx");
+    WriteFile(install_.addons() / "D.PBO.bak");
+    EXPECT_EQ(Activate({"e.pbo"}, TemplateMode::Plain), "\r\ne.pbo");
+    EXPECT_EQ(Activate({"d.pbo"}, TemplateMode::Plain), "");
+}
+
+// Mended: template names never reach outside the managed folder.
+TEST_F(TemplateActivationTest, PathLikeNamesAreNeverSwitched) {
+    WriteFile(install_.game() / "x.pbx", "outside");
+    WriteFile(install_.addons() / "sub" / "y.pbx", "below");
+    const std::string missing = Activate({"..\\x.pbo", "sub/y.pbo", "C:\\x.pbo", ".."}, TemplateMode::Forced);
+    EXPECT_EQ(missing, "\r\n..\\x.pbo\r\nsub/y.pbo\r\nC:\\x.pbo\r\n..");
+    EXPECT_EQ(fixtures::ReadFile(install_.game() / "x.pbx"), "outside");
+    EXPECT_EQ(fixtures::ReadFile(install_.addons() / "sub" / "y.pbx"), "below");
+}
+
+TEST_F(TemplateActivationTest, DeactivateAllKeepsOfficialAddons) {
+    for (const char* name : {"a.pbo", "O.PBO", "b.pbo"}) WriteFile(install_.addons() / name);
+    DeactivateAllAddons(catalogue_, {"a.pbo", "O.PBO", "b.pbo", "gone.pbo"});
+    EXPECT_EQ(FolderNames(install_.addons()), (Names{"O.PBO", "a.pbx", "b.pbx"}));
+}
+
+TEST_F(TemplateActivationTest, ALargeTemplateReadsTheFolderOnceNotOncePerName) {
+    Names active;
+    Names wanted;
+    for (int i = 0; i < 10000; ++i) {
+        const std::string stem = "addon" + std::to_string(i);
+        std::ofstream(install_.addons() / (stem + (i % 2 ? ".pbx" : ".pbo")));
+        if (i % 2 == 0) active.push_back(stem + ".pbo");
+        if (i % 2 == 1) wanted.push_back(stem + ".pbo");
+    }
+    const std::size_t before = DirectoryScanCount();
+    DeactivateAllAddons(catalogue_, active);
+    EXPECT_EQ(Activate(wanted, TemplateMode::Plain), "");
+    EXPECT_LE(DirectoryScanCount() - before, 2u);
+    EXPECT_EQ(files_->ListFiles(catalogue_.ManagedFolder(), "*.pbo").names.size(), 5000u);
+}
+
+}  // namespace
+}  // namespace harrowgate
