@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -79,7 +80,11 @@ public:
     }
 
     std::optional<std::string> NativeFolder(const std::string& folder) override {
-        return paths_.ResolveFolder(folder);
+        const auto host = paths_.ResolveFolder(folder);
+        if (!host) return std::nullopt;
+        // Without the dosdevices link: that is the path a user recognises.
+        std::unique_ptr<char, void (*)(void*)> real(::realpath(host->c_str(), nullptr), std::free);
+        return real ? std::string(real.get()) : *host;
     }
 
     bool FilePresent(const std::string& path) override { return FindFile(path).has_value(); }
