@@ -12,6 +12,7 @@ for arg in "$@"; do
     case "$arg" in
         --demo) demo=1 ;;
         quellar) program=quellar folder=addon_manager ;;
+        brisvane) program=brisvane folder=save_manager ;;
         -h|--help) sed -n '2,5p' "$0"; exit 0 ;;
         *) echo "unknown argument: $arg (see --help)" >&2; exit 2 ;;
     esac

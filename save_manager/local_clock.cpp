@@ -1,0 +1,27 @@
+#include "local_clock.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTime>
+
+namespace harrowgate {
+
+int LocalClock::Hour() const { return QTime::currentTime().hour(); }
+int LocalClock::Minute() const { return QTime::currentTime().minute(); }
+
+std::string LocalClock::TimeSeparator() const {
+    return SeparatorOfTimeFormat(QLocale::system().timeFormat(QLocale::ShortFormat));
+}
+
+std::string SeparatorOfTimeFormat(const QString& format) {
+    const auto hour = format.indexOf(QRegularExpression("[hH]"));
+    if (hour < 0) return ":";
+    qsizetype start = hour;
+    while (start < format.size() && (format[start] == 'h' || format[start] == 'H')) ++start;
+    qsizetype end = start;
+    while (end < format.size() && format[end] != 'm' && format[end] != 'M') ++end;
+    const QString separator = format.mid(start, end - start).remove('\'');
+    return separator.isEmpty() ? ":" : separator.toLocal8Bit().toStdString();
+}
+
+}  // namespace harrowgate
