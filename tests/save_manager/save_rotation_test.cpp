@@ -11,6 +11,7 @@
 #include <set>
 
 #include "fake_install.h"
+#include "fixed_clock.h"
 #include "faulty_file_ops.h"
 #include "temp_folder.h"
 #include "wine_paths.h"
@@ -23,19 +24,7 @@ using fixtures::FaultyFileOps;
 using fixtures::FileOp;
 using Files = std::map<std::string, std::string>;  // name -> content
 
-class FixedClock final : public SaveClock {
-public:
-    FixedClock(int hour, int minute, std::string separator)
-        : hour_(hour), minute_(minute), separator_(std::move(separator)) {}
-    int Hour() const override { return hour_; }
-    int Minute() const override { return minute_; }
-    std::string TimeSeparator() const override { return separator_; }
-
-private:
-    int hour_;
-    int minute_;
-    std::string separator_;
-};
+using fixtures::FixedClock;
 
 // A campaign folder of files whose content is their own first name, so that any move shows.
 class CampaignFolder {
