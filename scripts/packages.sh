@@ -2,6 +2,6 @@
 HARROWGATE_PACKAGES=(
     cmake g++ make pkg-config
     libgtest-dev googletest
-    qt6-base-dev fonts-dejavu-core
-    xvfb xauth
+    qt6-base-dev libx11-dev libxi-dev fonts-dejavu-core
+    xvfb xauth xdotool
 )
