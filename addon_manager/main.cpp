@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(harrowgate::quellar::kAppTitle);
     QApplication::setApplicationVersion("1.0.3");
+    QGuiApplication::setDesktopFileName("quellar");
     const auto files = harrowgate::MakeSystemFileOps();
     harrowgate::QtUserPrompts prompts;
     harrowgate::quellar::Main window(*files, prompts);

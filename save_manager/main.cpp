@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(harrowgate::brisvane::kAppTitle);
     QApplication::setApplicationVersion("1.0.3");
+    QGuiApplication::setDesktopFileName("brisvane");
     const auto files = harrowgate::MakeSystemFileOps();
     harrowgate::QtUserPrompts prompts;
     const auto keys = harrowgate::MakeSystemKeyState();

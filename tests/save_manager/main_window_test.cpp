@@ -20,6 +20,7 @@
 #include "folder_opener.h"
 #include "folder_tree.h"
 #include "key_state.h"
+#include "local_clock.h"
 #include "recording_prompts.h"
 #include "temp_folder.h"
 
@@ -397,6 +398,18 @@ TEST_F(SaveWindowTest, WithoutTheGameFolderTheStartFolderStays) {
     Start();
     EXPECT_EQ(window_->WorkingFolder(), before);
     EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST(LocalClock, TakesTheSeparatorFromTheLocalesTimeFormat) {
+    EXPECT_EQ(SeparatorOfTimeFormat("HH:mm"), ":");
+    EXPECT_EQ(SeparatorOfTimeFormat("h:mm AP"), ":");
+    EXPECT_EQ(SeparatorOfTimeFormat("HH.mm"), ".");
+    EXPECT_EQ(SeparatorOfTimeFormat("HH'h'mm"), "h");
+    EXPECT_EQ(SeparatorOfTimeFormat("mm"), ":");
+    const LocalClock clock;
+    EXPECT_GE(clock.Hour(), 0);
+    EXPECT_LE(clock.Hour(), 23);
+    EXPECT_FALSE(clock.TimeSeparator().empty());
 }
 
 }  // namespace

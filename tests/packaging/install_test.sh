@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# `cmake --install` into a throwaway prefix puts both programs, their desktop entries (category
+# Game) and their hicolor icons where a desktop finds them.
+#   install_test.sh <build folder>
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+status=0
+for program in quellar brisvane; do
+    for file in "bin/$program" "share/applications/$program.desktop" \
+                "share/icons/hicolor/48x48/apps/$program.png" "share/icons/hicolor/256x256/apps/$program.png"; do
+        [ -s "$prefix/$file" ] || { echo "missing: $file"; status=1; }
+    done
+    entry="$prefix/share/applications/$program.desktop"
+    grep -q '^Categories=.*Game;' "$entry" || { echo "$program.desktop: not in the Game category"; status=1; }
+    grep -q "^Exec=$program\$" "$entry" || { echo "$program.desktop: wrong Exec line"; status=1; }
+    grep -q "^Icon=$program\$" "$entry" || { echo "$program.desktop: wrong Icon line"; status=1; }
+    if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$entry" || status=1; fi
+done
+[ -x "$prefix/bin/quellar" ] && [ -x "$prefix/bin/brisvane" ] || { echo "programs not executable"; status=1; }
+exit $status
