@@ -24,18 +24,17 @@ inline constexpr std::array<AddonFolderChoice, 4> kAddonFolders{{
 }};
 
 inline constexpr std::array<const char*, 27> officialAddons{
-    "6G30.PBO",  "ABOX.PBO",  "APAC.PBO",  "BIZON.PBO", "BMP2.PBO",  "BRMD.PBO",
-    "CH47.PBO",  "FLAGS.PBO", "G36A.PBO",  "HUMR.PBO",  "HUNTER.PBO", "KOLO.PBO",
-    "KOZL.PBO",  "LASERGUIDED.PBO", "M2A2.PBO", "MINI.PBO", "MM-1.PBO", "NOE.PBO",
-    "O.PBO",     "OH58.PBO",  "O_WP.PBO",  "STEYR.PBO", "SU25.PBO",  "TRAB.PBO",
-    "VULCAN.PBO", "XMS.PBO",  "VOICERH.PBO",
+    "6G30.PBO",  "ABOX.PBO", "APAC.PBO", "BIZON.PBO",  "BMP2.PBO", "BRMD.PBO",    "CH47.PBO",
+    "FLAGS.PBO", "G36A.PBO", "HUMR.PBO", "HUNTER.PBO", "KOLO.PBO", "KOZL.PBO",    "LASERGUIDED.PBO",
+    "M2A2.PBO",  "MINI.PBO", "MM-1.PBO", "NOE.PBO",    "O.PBO",    "OH58.PBO",    "O_WP.PBO",
+    "STEYR.PBO", "SU25.PBO", "TRAB.PBO", "VULCAN.PBO", "XMS.PBO",  "VOICERH.PBO",
 };
 
 bool IsOfficialAddon(const std::string& name);
 
 // The managed folder, `gamePath` + `addonFolder`, and the switch that works in it.
 class AddonCatalogue {
-public:
+  public:
     AddonCatalogue(FileOps& files, std::string gamePath);
 
     const std::string& gamePath() const { return gamePath_; }
@@ -49,7 +48,7 @@ public:
 
     FileOps& files() { return files_; }
 
-private:
+  private:
     FileOps& files_;
     std::string gamePath_;
     std::string addonFolder_ = "\\addons";

@@ -69,7 +69,9 @@ bool IsSafeAddonName(const std::string& name) {
     });
 }
 
-bool FileExists(FileOps& files, const std::string& path) { return files.FilePresent(path); }
+bool FileExists(FileOps& files, const std::string& path) {
+    return files.FilePresent(path);
+}
 
 void DeactivateAllAddons(AddonCatalogue& catalogue, const std::vector<std::string>& activeNames) {
     for (const auto& name : activeNames) {

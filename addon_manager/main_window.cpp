@@ -2,10 +2,10 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QCursor>
+#include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -58,21 +58,29 @@ constexpr const char* kLoadFilter = "Text (*.txt *.txtf);;All Files (*)";
 constexpr int kMaxReportedNames = 40;
 constexpr int kMaxReportedNameLength = 120;
 
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text); }
-std::string Local8Bit(const QString& text) { return text.toLocal8Bit().toStdString(); }
+QString Local(const std::string& text) {
+    return QString::fromLocal8Bit(text);
+}
+std::string Local8Bit(const QString& text) {
+    return text.toLocal8Bit().toStdString();
+}
 
 QString MissingReport(const QString& missing) {
     QStringList names = missing.split("\r\n");
     names.removeFirst();  // the list begins with CR LF
     const bool small = names.size() <= kMaxReportedNames &&
-                       std::all_of(names.begin(), names.end(),
-                                   [](const QString& name) { return name.size() <= kMaxReportedNameLength; });
+                       std::all_of(names.begin(), names.end(), [](const QString& name) {
+                           return name.size() <= kMaxReportedNameLength;
+                       });
     QString shown = small ? missing : QString();
     for (qsizetype i = 0; !small && i < std::min<qsizetype>(names.size(), kMaxReportedNames); ++i) {
         const QString& name = names[i];
-        shown += "\r\n" + (name.size() > kMaxReportedNameLength ? name.left(kMaxReportedNameLength) + "..." : name);
+        shown += "\r\n" + (name.size() > kMaxReportedNameLength
+                               ? name.left(kMaxReportedNameLength) + "..."
+                               : name);
     }
-    if (names.size() > kMaxReportedNames) shown += QString("\r\n(and %1 more)").arg(names.size() - kMaxReportedNames);
+    if (names.size() > kMaxReportedNames)
+        shown += QString("\r\n(and %1 more)").arg(names.size() - kMaxReportedNames);
     return "You are missing these Addons:\r\n" + shown + "\r\n(filenames added to clipboard)";
 }
 
@@ -140,7 +148,8 @@ void Main::BuildControls() {
     }
     Opt_[1]->setChecked(true);
     // A small indicator and a narrow gap leave the captions room in their design widths.
-    Frame1_->setStyleSheet("QRadioButton { spacing: 2px; } QRadioButton::indicator { width: 12px; height: 12px; }");
+    Frame1_->setStyleSheet(
+        "QRadioButton { spacing: 2px; } QRadioButton::indicator { width: 12px; height: 12px; }");
 
     stdFlag_ = new QLabel("Official", this);
     stdFlag_->setObjectName("stdFlag");
@@ -168,8 +177,9 @@ void Main::BuildControls() {
     connect(mnuPop_, &QAction::triggered, this, [this] { mnuPop_Click(); });
 
     QWidget* previous = PBO_[0];
-    for (QWidget* next : std::initializer_list<QWidget*>{PBO_[1], cmd_[0], cmd_[1], cmd_[2], cmd_[3], cmd_[4],
-                                                       Opt_[0], Opt_[1], Opt_[2], Opt_[3]}) {
+    for (QWidget* next :
+         std::initializer_list<QWidget*>{PBO_[1], cmd_[0], cmd_[1], cmd_[2], cmd_[3], cmd_[4],
+                                         Opt_[0], Opt_[1], Opt_[2], Opt_[3]}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -206,7 +216,9 @@ const std::string& Main::addonFolder() const {
     return catalogue_ ? catalogue_->addonFolder() : none;
 }
 
-void Main::ShowError(const QString& text) { prompts_.Message(this, text, MessageIcon::None, kAppTitle); }
+void Main::ShowError(const QString& text) {
+    prompts_.Message(this, text, MessageIcon::None, kAppTitle);
+}
 
 void Main::Guarded(const std::function<void()>& handler) {
     try {
@@ -244,12 +256,21 @@ void Main::Opt_Click(int index) {
 void Main::cmd_Click(int index) {
     Guarded([&] {
         switch (index) {
-            case 0: LoadAddonTemplate(); break;
-            case 1: SaveAddonTemplate(); break;
+            case 0:
+                LoadAddonTemplate();
+                break;
+            case 1:
+                SaveAddonTemplate();
+                break;
             case 2:
-            case 3: MoveSelectedAddons(static_cast<std::int16_t>(index - 2)); break;
-            case 4: close(); break;
-            default: break;
+            case 3:
+                MoveSelectedAddons(static_cast<std::int16_t>(index - 2));
+                break;
+            case 4:
+                close();
+                break;
+            default:
+                break;
         }
     });
 }
@@ -257,7 +278,8 @@ void Main::cmd_Click(int index) {
 void Main::MoveSelectedAddons(std::int16_t direction) {
     FileListBox* list = PBO_[direction];
     bool anySelected = false;
-    for (int row = 0; row < list->count() && !anySelected; ++row) anySelected = list->item(row)->isSelected();
+    for (int row = 0; row < list->count() && !anySelected; ++row)
+        anySelected = list->item(row)->isSelected();
     if (!anySelected) {
         ShowError("Nothing Selected");
     } else {
@@ -294,7 +316,8 @@ void Main::SaveAddonTemplate() {
     const std::string name = TemplateSaveName(Local8Bit(*chosen));
     // The name may have grown by ".TXT", which the dialog never saw: ask here for both.
     if (files_.FilePresent(name) || QFileInfo::exists(Local(name))) {
-        const QString question = QString("%1 already exists.\nDo you want to replace it?").arg(Local(name));
+        const QString question =
+            QString("%1 already exists.\nDo you want to replace it?").arg(Local(name));
         if (!prompts_.Confirm(this, question, kAppTitle)) return;
     }
     // The list is written as the user sees it, without a re-read.
@@ -322,10 +345,11 @@ void Main::LoadAddonTemplate() {
             DeactivateAllAddons(*catalogue_, ActiveListNames());
             const QString missing = Local(ActivateTemplateAddons(*catalogue_, names, mode));
             if (missing.isEmpty()) {
-                prompts_.Message(this, "All Addons in the template located successfully!", MessageIcon::Information,
-                                 "Addons Activated");
+                prompts_.Message(this, "All Addons in the template located successfully!",
+                                 MessageIcon::Information, "Addons Activated");
             } else {
-                prompts_.Message(this, MissingReport(missing), MessageIcon::Critical, "Mission Addons");
+                prompts_.Message(this, MissingReport(missing), MessageIcon::Critical,
+                                 "Mission Addons");
                 QGuiApplication::clipboard()->clear();
                 QGuiApplication::clipboard()->setText(missing);
             }

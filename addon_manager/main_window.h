@@ -31,7 +31,7 @@ inline constexpr int kVersionRevision = 3;
 
 class Main : public QWidget {
     Q_OBJECT
-public:
+  public:
     Main(FileOps& files, UserPrompts& prompts, QWidget* parent = nullptr);
     ~Main() override;
 
@@ -53,10 +53,10 @@ public:
     const std::string& addonFolder() const;
     int popupListIndex() const { return popupListIndex_; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void BuildControls();
     void ShowError(const QString& text);
     // Runs a handler; an unexpected error is shown rather than ending the program.

@@ -31,20 +31,23 @@ std::vector<Drive> SystemDrives(FileOps& files) {
     for (char letter = 'c'; letter <= 'z'; ++letter) {
         const auto native = files.NativeFolder(std::string(1, letter) + ":\\");
         if (native && *native != "/") {
-            drives.push_back({QString("%1: (Wine)").arg(letter), WithSeparator(QString::fromLocal8Bit(*native))});
+            drives.push_back({QString("%1: (Wine)").arg(letter),
+                              WithSeparator(QString::fromLocal8Bit(*native))});
         }
     }
     drives.push_back({"~ (home)", WithSeparator(QDir::homePath())});
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QString root = WithSeparator(volume.rootPath());
-        if (volume.isValid() && (root.startsWith("/media/") || root.startsWith("/run/media/") || root.startsWith("/mnt/"))) {
+        if (volume.isValid() && (root.startsWith("/media/") || root.startsWith("/run/media/") ||
+                                 root.startsWith("/mnt/"))) {
             drives.push_back({volume.displayName(), root});
         }
     }
     return drives;
 }
 
-DriveList::DriveList(std::vector<Drive> drives, QWidget* parent) : QComboBox(parent), drives_(std::move(drives)) {
+DriveList::DriveList(std::vector<Drive> drives, QWidget* parent)
+    : QComboBox(parent), drives_(std::move(drives)) {
     for (const Drive& drive : drives_) {
         addItem(drive.label);
         currentFolders_.push_back(drive.root);

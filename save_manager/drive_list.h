@@ -21,7 +21,7 @@ std::vector<Drive> SystemDrives(FileOps& files);
 
 class DriveList : public QComboBox {
     Q_OBJECT
-public:
+  public:
     DriveList(std::vector<Drive> drives, QWidget* parent = nullptr);
 
     // Shows the drive that holds `folder`; true when that changed the drive shown.
@@ -30,7 +30,7 @@ public:
     QString CurrentFolder() const;
     void RememberFolder(const QString& folder);
 
-private:
+  private:
     int DriveIndexOf(const QString& folder) const;
 
     std::vector<Drive> drives_;

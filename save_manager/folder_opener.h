@@ -7,7 +7,7 @@
 namespace harrowgate {
 
 class FolderOpener {
-public:
+  public:
     virtual ~FolderOpener() = default;
     // False when no explorer window could be opened.
     virtual bool OpenFolder(const std::string& folder) = 0;

@@ -9,7 +9,7 @@ namespace harrowgate {
 namespace {
 
 class DesktopFolderOpener final : public FolderOpener {
-public:
+  public:
     bool OpenFolder(const std::string& folder) override {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(folder)));
     }
@@ -17,6 +17,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<FolderOpener> MakeSystemFolderOpener() { return std::make_unique<DesktopFolderOpener>(); }
+std::unique_ptr<FolderOpener> MakeSystemFolderOpener() {
+    return std::make_unique<DesktopFolderOpener>();
+}
 
 }  // namespace harrowgate

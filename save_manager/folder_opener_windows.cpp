@@ -1,5 +1,5 @@
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include "folder_opener.h"
 
@@ -7,15 +7,18 @@ namespace harrowgate {
 namespace {
 
 class ShellFolderOpener final : public FolderOpener {
-public:
+  public:
     bool OpenFolder(const std::string& folder) override {
-        const auto result = ShellExecuteA(nullptr, "EXPLORE", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        const auto result =
+            ShellExecuteA(nullptr, "EXPLORE", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
         return reinterpret_cast<INT_PTR>(result) > 32;
     }
 };
 
 }  // namespace
 
-std::unique_ptr<FolderOpener> MakeSystemFolderOpener() { return std::make_unique<ShellFolderOpener>(); }
+std::unique_ptr<FolderOpener> MakeSystemFolderOpener() {
+    return std::make_unique<ShellFolderOpener>();
+}
 
 }  // namespace harrowgate

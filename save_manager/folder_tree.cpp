@@ -26,7 +26,8 @@ FolderTree::FolderTree(QWidget* parent) : QTreeWidget(parent) {
     setTextElideMode(Qt::ElideNone);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
-    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { Open(item); });
+    connect(this, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { Open(item); });
 }
 
 void FolderTree::Open(QTreeWidgetItem* item) {
@@ -64,7 +65,8 @@ bool FolderTree::SetFolder(const QString& folder) {
         item->setIcon(0, open);
     }
     QTreeWidgetItem* current = item;
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+    for (const QString& name :
+         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
         auto* child = new QTreeWidgetItem(current, {name});
         child->setData(0, kPathRole, dir.absoluteFilePath(name));
         child->setIcon(0, closed);
@@ -75,6 +77,8 @@ bool FolderTree::SetFolder(const QString& folder) {
     return true;
 }
 
-QString FolderTree::folder() const { return folder_; }
+QString FolderTree::folder() const {
+    return folder_;
+}
 
 }  // namespace harrowgate

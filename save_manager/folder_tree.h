@@ -9,7 +9,7 @@ namespace harrowgate {
 
 class FolderTree : public QTreeWidget {
     Q_OBJECT
-public:
+  public:
     explicit FolderTree(QWidget* parent = nullptr);
 
     // Makes `folder` current and reads it; false, changing nothing, when it is no readable folder.
@@ -17,13 +17,13 @@ public:
     // The current folder in the system's own notation.
     QString folder() const;
 
-signals:
+  signals:
     void FolderChanged();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void Open(QTreeWidgetItem* item);
 
     QString folder_;

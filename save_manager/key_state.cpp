@@ -4,7 +4,7 @@ namespace harrowgate {
 namespace {
 
 class NoKeyState final : public KeyState {
-public:
+  public:
     bool Pressed(int) override { return false; }
     void Poll() override {}
     bool Available() const override { return false; }
@@ -12,6 +12,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<KeyState> MakeNoKeyState() { return std::make_unique<NoKeyState>(); }
+std::unique_ptr<KeyState> MakeNoKeyState() {
+    return std::make_unique<NoKeyState>();
+}
 
 }  // namespace harrowgate

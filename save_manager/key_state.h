@@ -10,7 +10,7 @@ inline constexpr int kVirtualKeyScrollLock = 0x91;
 inline constexpr int kVirtualKeyPause = 0x13;
 
 class KeyState {
-public:
+  public:
     virtual ~KeyState() = default;
     // True when the key is down or was pressed since the last query of it; clears the latter.
     virtual bool Pressed(int virtualKey) = 0;

@@ -3,6 +3,8 @@
 
 namespace harrowgate {
 
-std::unique_ptr<KeyState> MakeSystemKeyState() { return MakeNoKeyState(); }
+std::unique_ptr<KeyState> MakeSystemKeyState() {
+    return MakeNoKeyState();
+}
 
 }  // namespace harrowgate

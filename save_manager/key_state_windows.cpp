@@ -7,7 +7,7 @@ namespace harrowgate {
 namespace {
 
 class WindowsKeyState final : public KeyState {
-public:
+  public:
     bool Pressed(int virtualKey) override { return GetAsyncKeyState(virtualKey) != 0; }
     void Poll() override {}
     bool Available() const override { return true; }
@@ -15,6 +15,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<KeyState> MakeSystemKeyState() { return std::make_unique<WindowsKeyState>(); }
+std::unique_ptr<KeyState> MakeSystemKeyState() {
+    return std::make_unique<WindowsKeyState>();
+}
 
 }  // namespace harrowgate

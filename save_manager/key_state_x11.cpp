@@ -15,14 +15,17 @@ namespace {
 
 int VirtualKeyFor(KeySym symbol) {
     switch (symbol) {
-        case XK_Scroll_Lock: return kVirtualKeyScrollLock;
-        case XK_Pause: return kVirtualKeyPause;
-        default: return 0;
+        case XK_Scroll_Lock:
+            return kVirtualKeyScrollLock;
+        case XK_Pause:
+            return kVirtualKeyPause;
+        default:
+            return 0;
     }
 }
 
 class X11KeyState final : public KeyState {
-public:
+  public:
     X11KeyState(Display* display, int opcode) : display_(display), opcode_(opcode) {}
     ~X11KeyState() override { XCloseDisplay(display_); }
 
@@ -39,12 +42,14 @@ public:
             XEvent event;
             XNextEvent(display_, &event);
             XGenericEventCookie* cookie = &event.xcookie;
-            if (cookie->type != GenericEvent || cookie->extension != opcode_ || !XGetEventData(display_, cookie)) {
+            if (cookie->type != GenericEvent || cookie->extension != opcode_ ||
+                !XGetEventData(display_, cookie)) {
                 continue;
             }
             if (cookie->evtype == XI_RawKeyPress || cookie->evtype == XI_RawKeyRelease) {
                 const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
-                const KeySym symbol = XkbKeycodeToKeysym(display_, static_cast<KeyCode>(raw->detail), 0, 0);
+                const KeySym symbol =
+                    XkbKeycodeToKeysym(display_, static_cast<KeyCode>(raw->detail), 0, 0);
                 if (const int virtualKey = VirtualKeyFor(symbol)) {
                     Key& key = keys_[virtualKey];
                     key.down = cookie->evtype == XI_RawKeyPress;
@@ -57,7 +62,7 @@ public:
 
     bool Available() const override { return true; }
 
-private:
+  private:
     struct Key {
         bool down = false;
         bool pressedSinceQuery = false;

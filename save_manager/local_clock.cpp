@@ -6,8 +6,12 @@
 
 namespace harrowgate {
 
-int LocalClock::Hour() const { return QTime::currentTime().hour(); }
-int LocalClock::Minute() const { return QTime::currentTime().minute(); }
+int LocalClock::Hour() const {
+    return QTime::currentTime().hour();
+}
+int LocalClock::Minute() const {
+    return QTime::currentTime().minute();
+}
 
 std::string LocalClock::TimeSeparator() const {
     return SeparatorOfTimeFormat(QLocale::system().timeFormat(QLocale::ShortFormat));

@@ -8,7 +8,7 @@
 namespace harrowgate {
 
 class LocalClock final : public SaveClock {
-public:
+  public:
     int Hour() const override;
     int Minute() const override;
     std::string TimeSeparator() const override;

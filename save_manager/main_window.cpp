@@ -32,7 +32,9 @@ constexpr int kFrameWidth = 120;
 constexpr int kFrameHeight = 510;
 constexpr int kFile1Width = 2055;
 
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text); }
+QString Local(const std::string& text) {
+    return QString::fromLocal8Bit(text);
+}
 
 }  // namespace
 
@@ -86,7 +88,8 @@ void Main::BuildControls() {
     Shape1_ = new QFrame(Frame1_);
     Shape1_->setObjectName("Shape1");
     Shape1_->setGeometry(TwipsRect(1680, 240, 1335, 495));
-    Shape1_->setStyleSheet("#Shape1 { border: 1px solid rgb(255, 0, 0); background: transparent; }");
+    Shape1_->setStyleSheet(
+        "#Shape1 { border: 1px solid rgb(255, 0, 0); background: transparent; }");
     Shape1_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     Check1_ = new QCheckBox("Enable", Frame1_);
@@ -133,18 +136,22 @@ bool Main::Form_Load() {
     const LookupOutcome player = game.Found() ? LookupPlayerName() : LookupOutcome{};
     for (const LookupOutcome* outcome : {&game, &player}) {
         if (!outcome->errorMessage.empty()) {
-            services_.prompts.Message(this, Local(outcome->errorMessage), MessageIcon::None, kAppTitle);
+            services_.prompts.Message(this, Local(outcome->errorMessage), MessageIcon::None,
+                                      kAppTitle);
         }
         if (!outcome->fatalMessage.empty()) {
-            if (!outcome->diagnostic.empty()) std::fprintf(stderr, "%s\n", outcome->diagnostic.c_str());
-            services_.prompts.Message(this, Local(outcome->fatalMessage), MessageIcon::Critical, kAppTitle);
+            if (!outcome->diagnostic.empty())
+                std::fprintf(stderr, "%s\n", outcome->diagnostic.c_str());
+            services_.prompts.Message(this, Local(outcome->fatalMessage), MessageIcon::Critical,
+                                      kAppTitle);
             return false;
         }
     }
     // Each step fails silently when its folder does not exist, leaving the lists where they were.
     if (const auto folder = services_.files.NativeFolder(game.value)) SetDirFolder(Local(*folder));
     if (Drive1_->ShowDriveOf(Dir1_->folder())) Drive1_Change();
-    const auto campaigns = services_.files.NativeFolder(game.value + CampaignsSubPath(player.value));
+    const auto campaigns =
+        services_.files.NativeFolder(game.value + CampaignsSubPath(player.value));
     if (campaigns) SetDirFolder(Local(*campaigns));
     return true;
 }
@@ -153,7 +160,9 @@ void Main::SetDirFolder(const QString& folder) {
     if (Dir1_->SetFolder(folder)) Dir1_Change();
 }
 
-std::string Main::WorkingFolder() const { return Dir1_->folder().toLocal8Bit().toStdString(); }
+std::string Main::WorkingFolder() const {
+    return Dir1_->folder().toLocal8Bit().toStdString();
+}
 
 void Main::Dir1_Change() {
     Drive1_->RememberFolder(Dir1_->folder());
@@ -205,13 +214,16 @@ void Main::Command1_Click() {
     services_.prompts.Message(this, report, MessageIcon::Information, "Purge Old Save Files");
 }
 
-void Main::Command2_Click() { services_.opener.OpenFolder(WorkingFolder()); }
+void Main::Command2_Click() {
+    services_.opener.OpenFolder(WorkingFolder());
+}
 
 void Main::Form_Resize() {
     const int outerWidth = Twips(width()) + kFrameWidth;
     const int outerHeight = Twips(height()) + kFrameHeight;
     const int frameWidth = std::abs(outerWidth - 100);
-    Frame1_->setGeometry(Px(120), Px(std::abs(outerHeight - 1725)), Px(frameWidth), Frame1_->height());
+    Frame1_->setGeometry(Px(120), Px(std::abs(outerHeight - 1725)), Px(frameWidth),
+                         Frame1_->height());
     Label3_->resize(Px(std::abs(frameWidth - 200)), Label3_->height());
     const int dirWidth = std::abs(outerWidth - kFile1Width - 450);
     const int listHeight = std::abs(outerHeight - 2250);

@@ -40,7 +40,7 @@ struct Services {
 
 class Main : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Main(Services services, QWidget* parent = nullptr);
     ~Main() override;
 
@@ -58,10 +58,10 @@ public:
     // The folder open in the folder list, which every action works on.
     std::string WorkingFolder() const;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void BuildControls();
     void SetDirFolder(const QString& folder);
     void ShowAction(const SaveActionResult& result);

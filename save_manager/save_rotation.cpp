@@ -17,13 +17,17 @@ std::string TwoDigits(int value) {
 
 }  // namespace
 
-std::string CurrentSavePath(const std::string& folder) { return folder + "\\save.fps"; }
+std::string CurrentSavePath(const std::string& folder) {
+    return folder + "\\save.fps";
+}
 
 std::string BackupPath(const std::string& folder, long number) {
     return folder + "\\save" + std::to_string(number) + ".fps";
 }
 
-std::string PurgeReport(int count) { return std::to_string(count) + " old save file/s purged"; }
+std::string PurgeReport(int count) {
+    return std::to_string(count) + " old save file/s purged";
+}
 
 long SaveRotation::FirstFree(const std::string& folder, long limit) const {
     for (long number = 1; number <= limit; ++number) {
@@ -47,8 +51,11 @@ SaveActionResult SaveRotation::BackupSave(const std::string& folder) const {
     if (!renamed.ok) {
         return {0, {}, "Backup failed @ " + TimeStamp(), true, renamed.error};
     }
-    return {static_cast<int>(number), "\\save" + std::to_string(number) + ".fps",
-            "Last save file created @ " + TimeStamp(), false, {}};
+    return {static_cast<int>(number),
+            "\\save" + std::to_string(number) + ".fps",
+            "Last save file created @ " + TimeStamp(),
+            false,
+            {}};
 }
 
 SaveActionResult SaveRotation::ReinstateSave(const std::string& folder) const {
@@ -60,8 +67,11 @@ SaveActionResult SaveRotation::ReinstateSave(const std::string& folder) const {
     if (!replaced.ok) {
         return {0, {}, "Reinstatement failed @ " + TimeStamp(), true, replaced.error};
     }
-    return {static_cast<int>(number), "reinstated save" + std::to_string(number) + ".fps",
-            "Last save file reinstated @ " + TimeStamp(), false, {}};
+    return {static_cast<int>(number),
+            "reinstated save" + std::to_string(number) + ".fps",
+            "Last save file reinstated @ " + TimeStamp(),
+            false,
+            {}};
 }
 
 PurgeResult SaveRotation::PurgeOldSaves(const std::string& folder) const {

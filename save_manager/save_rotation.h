@@ -11,7 +11,7 @@ namespace harrowgate {
 
 // The local time of day and the user's time separator; tests fix both.
 class SaveClock {
-public:
+  public:
     virtual ~SaveClock() = default;
     virtual int Hour() const = 0;
     virtual int Minute() const = 0;
@@ -33,7 +33,7 @@ struct PurgeResult {
 };
 
 class SaveRotation {
-public:
+  public:
     SaveRotation(FileOps& files, const SaveClock& clock) : files_(files), clock_(clock) {}
 
     bool SaveFilePresent(const std::string& path) const { return files_.FilePresent(path); }
@@ -44,7 +44,7 @@ public:
     SaveActionResult ReinstateSave(const std::string& folder) const;
     PurgeResult PurgeOldSaves(const std::string& folder) const;
 
-private:
+  private:
     long FirstFree(const std::string& folder, long limit) const;
     std::string TimeStamp() const;
 

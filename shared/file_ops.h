@@ -33,7 +33,7 @@ struct FileContents {
 };
 
 class FileOps {
-public:
+  public:
     virtual ~FileOps() = default;
 
     // Ordinary, non-hidden files of `folder` whose names match `pattern` ("*.pbo"), sorted

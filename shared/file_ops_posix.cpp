@@ -28,13 +28,17 @@ std::string Join(const std::string& folder, const std::string& name) {
 
 std::string DescribeErrno(int error) {
     switch (error) {
-        case ENOENT: return kFileNotFound;
+        case ENOENT:
+            return kFileNotFound;
         case EEXIST:
-        case ENOTEMPTY: return kFileAlreadyExists;
+        case ENOTEMPTY:
+            return kFileAlreadyExists;
         case EACCES:
         case EPERM:
-        case EROFS: return kPermissionDenied;
-        default: return std::strerror(error);
+        case EROFS:
+            return kPermissionDenied;
+        default:
+            return std::strerror(error);
     }
 }
 
@@ -53,7 +57,7 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 }
 
 class PosixFileOps final : public FileOps {
-public:
+  public:
     explicit PosixFileOps(std::string prefix) : paths_(std::move(prefix)) {}
 
     FileList ListFiles(const std::string& folder, const std::string& pattern) override {
@@ -96,9 +100,9 @@ public:
         if (!target.ok) return FileResult::Failure(kPathNotFound);
         // Any spelling of the new name that is another file makes the name taken, as on Windows.
         for (const auto& other : paths_.FindAllCases(target.folder, target.name)) {
-            const bool isSource = other.device == source->entry.device &&
-                                  other.inode == source->entry.inode &&
-                                  target.folder == source->folder && other.name == source->entry.name;
+            const bool isSource =
+                other.device == source->entry.device && other.inode == source->entry.inode &&
+                target.folder == source->folder && other.name == source->entry.name;
             if (!isSource) return FileResult::Failure(kFileAlreadyExists);
         }
         if (target.folder == source->folder && target.name == source->entry.name) {
@@ -150,7 +154,8 @@ public:
         if (!in) return {false, {}, kPermissionDenied};
         FileContents contents;
         std::vector<char> chunk(64 * 1024);
-        while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+        while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
+               in.gcount() > 0) {
             contents.bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
             if (contents.bytes.size() > kMaxReadBytes) return {false, {}, "File too large"};
         }
@@ -191,7 +196,7 @@ public:
         return FileResult::Success();
     }
 
-private:
+  private:
     struct FoundFile {
         std::string folder;
         DirectoryEntry entry;
@@ -201,7 +206,8 @@ private:
     std::optional<FoundFile> FindFile(const std::string& path) {
         const auto parent = paths_.ResolveParent(path);
         if (!parent.ok) return std::nullopt;
-        if (auto exact = StatEntry(parent.folder, parent.name); exact && exact->regular && !exact->hidden) {
+        if (auto exact = StatEntry(parent.folder, parent.name);
+            exact && exact->regular && !exact->hidden) {
             return FoundFile{parent.folder, *exact};
         }
         for (auto& entry : paths_.FindAllCases(parent.folder, parent.name)) {

@@ -10,24 +10,31 @@
 namespace harrowgate {
 namespace {
 
-constexpr DWORD kNotListed = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
+constexpr DWORD kNotListed =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
 constexpr std::size_t kMaxReadBytes = 64u << 20;
 
 std::string Describe(DWORD error) {
     switch (error) {
-        case ERROR_FILE_NOT_FOUND: return kFileNotFound;
+        case ERROR_FILE_NOT_FOUND:
+            return kFileNotFound;
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_NAME:
-        case ERROR_NOT_READY: return kPathNotFound;
+        case ERROR_NOT_READY:
+            return kPathNotFound;
         case ERROR_ALREADY_EXISTS:
-        case ERROR_FILE_EXISTS: return kFileAlreadyExists;
+        case ERROR_FILE_EXISTS:
+            return kFileAlreadyExists;
         case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION: return kPermissionDenied;
-        default: break;
+        case ERROR_SHARING_VIOLATION:
+            return kPermissionDenied;
+        default:
+            break;
     }
     char* text = nullptr;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     std::string description = text != nullptr ? text : "Error " + std::to_string(error);
     LocalFree(text);
     while (!description.empty() && (description.back() == '\n' || description.back() == '\r')) {
@@ -36,7 +43,9 @@ std::string Describe(DWORD error) {
     return description;
 }
 
-FileResult LastError() { return FileResult::Failure(Describe(GetLastError())); }
+FileResult LastError() {
+    return FileResult::Failure(Describe(GetLastError()));
+}
 
 std::string Folder(const std::string& path) {
     const auto slash = path.find_last_of("\\/");
@@ -44,7 +53,7 @@ std::string Folder(const std::string& path) {
 }
 
 class WindowsFileOps final : public FileOps {
-public:
+  public:
     FileList ListFiles(const std::string& folder, const std::string& pattern) override {
         if (!FolderExists(folder)) return {false, {}, kPathNotFound};
         FileList list;
@@ -53,7 +62,8 @@ public:
         if (find == INVALID_HANDLE_VALUE) return list;
         do {
             // Short 8.3 names make "*.pbo" also find "x.pbox"; only the long name counts.
-            if ((data.dwFileAttributes & kNotListed) == 0 && MatchesPattern(data.cFileName, pattern)) {
+            if ((data.dwFileAttributes & kNotListed) == 0 &&
+                MatchesPattern(data.cFileName, pattern)) {
                 list.names.push_back(data.cFileName);
             }
         } while (FindNextFileA(find, &data));
@@ -86,8 +96,9 @@ public:
     }
 
     FileResult Replace(const std::string& from, const std::string& to) override {
-        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) ? FileResult::Success()
-                                                                               : LastError();
+        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)
+                   ? FileResult::Success()
+                   : LastError();
     }
 
     FileResult Delete(const std::string& path) override {
@@ -99,7 +110,8 @@ public:
         if (!in) return {false, {}, FilePresent(path) ? kPermissionDenied : kFileNotFound};
         FileContents contents;
         std::vector<char> chunk(64 * 1024);
-        while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+        while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
+               in.gcount() > 0) {
             contents.bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
             if (contents.bytes.size() > kMaxReadBytes) return {false, {}, "File too large"};
         }
@@ -109,7 +121,8 @@ public:
     FileResult WriteFile(const std::string& path, std::string_view bytes) override {
         char temp[MAX_PATH];
         const std::string folder = Folder(path);
-        if (GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "hgt", 0, temp) == 0) return LastError();
+        if (GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "hgt", 0, temp) == 0)
+            return LastError();
         {
             std::ofstream out(temp, std::ios::binary | std::ios::trunc);
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -130,6 +143,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<FileOps> MakeSystemFileOps() { return std::make_unique<WindowsFileOps>(); }
+std::unique_ptr<FileOps> MakeSystemFileOps() {
+    return std::make_unique<WindowsFileOps>();
+}
 
 }  // namespace harrowgate

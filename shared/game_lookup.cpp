@@ -22,7 +22,9 @@ std::string CampaignsSubPath(const std::string& playerName) {
     return "\\Users\\" + playerName + "\\Saved\\campaigns";
 }
 
-LookupOutcome LookupGamePath() { return Lookup(kHkeyLocalMachine, "MAIN", kGameNotRegistered); }
+LookupOutcome LookupGamePath() {
+    return Lookup(kHkeyLocalMachine, "MAIN", kGameNotRegistered);
+}
 
 LookupOutcome LookupPlayerName() {
     return Lookup(kHkeyCurrentUser, "Player Name", kUserNotRegistered);

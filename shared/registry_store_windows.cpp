@@ -22,12 +22,15 @@ long QueryRegistryValue(RegistryRoot root, const std::string& subKey, const std:
     RegOpenKeyExA(RootHandle(root), subKey.c_str(), 0, access, &handle);
     DWORD type = 0;
     DWORD stored = size;
-    const LONG status = RegQueryValueExA(handle, valueName.c_str(), nullptr, &type, buffer, &stored);
+    const LONG status =
+        RegQueryValueExA(handle, valueName.c_str(), nullptr, &type, buffer, &stored);
     RegCloseKey(handle);
     size = stored;
     return status;
 }
 
-std::string RegistryLocationHint() { return {}; }
+std::string RegistryLocationHint() {
+    return {};
+}
 
 }  // namespace harrowgate

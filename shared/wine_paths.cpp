@@ -60,13 +60,19 @@ bool IsHidden(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-std::size_t DirectoryScanCount() { return scanCount; }
+std::size_t DirectoryScanCount() {
+    return scanCount;
+}
 
 std::optional<DirectoryEntry> StatEntry(const std::string& folder, const std::string& name) {
     const auto info = StatPath(Join(folder, name));
     if (!info) return std::nullopt;
-    return DirectoryEntry{name, S_ISREG(info->st_mode), S_ISDIR(info->st_mode),
-                          IsHidden(folder, name), info->st_dev, info->st_ino};
+    return DirectoryEntry{name,
+                          S_ISREG(info->st_mode),
+                          S_ISDIR(info->st_mode),
+                          IsHidden(folder, name),
+                          info->st_dev,
+                          info->st_ino};
 }
 
 bool WinePaths::Stamp::operator==(const Stamp& other) const {
@@ -96,8 +102,12 @@ WinePaths::Listing* WinePaths::CurrentListing(const std::string& folder) {
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
-        DirectoryEntry item{name,         entry->d_type == DT_REG, entry->d_type == DT_DIR,
-                            IsHidden(folder, name), info->st_dev, entry->d_ino};
+        DirectoryEntry item{name,
+                            entry->d_type == DT_REG,
+                            entry->d_type == DT_DIR,
+                            IsHidden(folder, name),
+                            info->st_dev,
+                            entry->d_ino};
         // Links and file systems that do not report types need a look at the target.
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             const auto target = StatEntry(folder, name);

@@ -32,7 +32,7 @@ struct ParentAndName {
 };
 
 class WinePaths {
-public:
+  public:
     explicit WinePaths(std::string prefix);
 
     // Host path of an existing folder, or nothing.
@@ -52,7 +52,7 @@ public:
     void NoteRemoved(const std::string& folder, const std::string& name);
     void NoteAdded(const std::string& folder, const std::string& name);
 
-private:
+  private:
     struct Stamp {
         dev_t device = 0;
         ino_t inode = 0;

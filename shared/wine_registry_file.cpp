@@ -79,8 +79,15 @@ std::string Utf16ToUtf8(const std::u16string& units) {
 // U+FFFD.
 void AppendRawChar(std::string_view text, std::size_t& i, std::u16string& out) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-    char32_t cp = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
+    int extra = lead < 0x80           ? 0
+                : (lead >> 5) == 0x6  ? 1
+                : (lead >> 4) == 0xE  ? 2
+                : (lead >> 3) == 0x1E ? 3
+                                      : -1;
+    char32_t cp = extra == 0   ? lead
+                  : extra == 1 ? (lead & 0x1F)
+                  : extra == 2 ? (lead & 0x0F)
+                               : (lead & 0x07);
     ++i;
     for (int k = 0; k < extra; ++k, ++i) {
         if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
@@ -123,14 +130,30 @@ std::optional<std::u16string> ParseEscaped(std::string_view text, std::size_t& i
         if (++i >= text.size()) return std::nullopt;
         const char e = text[i++];
         switch (e) {
-            case 'a': out.push_back(u'\a'); break;
-            case 'b': out.push_back(u'\b'); break;
-            case 'e': out.push_back(u'\x1b'); break;
-            case 'f': out.push_back(u'\f'); break;
-            case 'n': out.push_back(u'\n'); break;
-            case 'r': out.push_back(u'\r'); break;
-            case 't': out.push_back(u'\t'); break;
-            case 'v': out.push_back(u'\v'); break;
+            case 'a':
+                out.push_back(u'\a');
+                break;
+            case 'b':
+                out.push_back(u'\b');
+                break;
+            case 'e':
+                out.push_back(u'\x1b');
+                break;
+            case 'f':
+                out.push_back(u'\f');
+                break;
+            case 'n':
+                out.push_back(u'\n');
+                break;
+            case 'r':
+                out.push_back(u'\r');
+                break;
+            case 't':
+                out.push_back(u'\t');
+                break;
+            case 'v':
+                out.push_back(u'\v');
+                break;
             case 'x': {
                 char16_t value = 0;
                 int digits = 0;
@@ -144,7 +167,9 @@ std::optional<std::u16string> ParseEscaped(std::string_view text, std::size_t& i
             default:
                 if (e >= '0' && e <= '7') {
                     char16_t value = static_cast<char16_t>(e - '0');
-                    for (int digits = 1; digits < 3 && i < text.size() && text[i] >= '0' && text[i] <= '7'; ++digits) {
+                    for (int digits = 1;
+                         digits < 3 && i < text.size() && text[i] >= '0' && text[i] <= '7';
+                         ++digits) {
                         value = static_cast<char16_t>(value * 8 + (text[i++] - '0'));
                     }
                     out.push_back(value);
@@ -179,7 +204,8 @@ std::optional<std::vector<unsigned char>> ParseHexBytes(std::string_view text) {
     };
     skipSpace();
     while (i < text.size()) {
-        if (i + 1 >= text.size() || HexDigit(text[i]) < 0 || HexDigit(text[i + 1]) < 0) return std::nullopt;
+        if (i + 1 >= text.size() || HexDigit(text[i]) < 0 || HexDigit(text[i + 1]) < 0)
+            return std::nullopt;
         bytes.push_back(static_cast<unsigned char>(HexDigit(text[i]) * 16 + HexDigit(text[i + 1])));
         i += 2;
         skipSpace();
@@ -200,7 +226,8 @@ std::optional<RegistryValueData> ParseData(std::string_view data) {
     } else if (data.starts_with("str(")) {
         const auto close = data.find("):\"");
         if (close == std::string_view::npos) return std::nullopt;
-        value.type = static_cast<std::uint32_t>(std::strtoul(std::string(data.substr(4, close - 4)).c_str(), nullptr, 16));
+        value.type = static_cast<std::uint32_t>(
+            std::strtoul(std::string(data.substr(4, close - 4)).c_str(), nullptr, 16));
         i = close + 2;
     } else if (data.starts_with("dword:")) {
         const std::string_view digits = data.substr(6);
@@ -211,14 +238,16 @@ std::optional<RegistryValueData> ParseData(std::string_view data) {
             number = number * 16 + static_cast<std::uint32_t>(HexDigit(c));
         }
         value.type = kRegDword;
-        for (int shift = 0; shift < 32; shift += 8) value.bytes.push_back(static_cast<unsigned char>(number >> shift));
+        for (int shift = 0; shift < 32; shift += 8)
+            value.bytes.push_back(static_cast<unsigned char>(number >> shift));
         return value;
     } else if (data.starts_with("hex")) {
         std::size_t colon = data.find(':');
         if (colon == std::string_view::npos) return std::nullopt;
         value.type = kRegBinary;
         if (data.substr(3, 1) == "(") {
-            value.type = static_cast<std::uint32_t>(std::strtoul(std::string(data.substr(4, colon - 4)).c_str(), nullptr, 16));
+            value.type = static_cast<std::uint32_t>(
+                std::strtoul(std::string(data.substr(4, colon - 4)).c_str(), nullptr, 16));
         }
         auto bytes = ParseHexBytes(data.substr(colon + 1));
         if (!bytes) return std::nullopt;
@@ -296,7 +325,8 @@ std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
         }
         if (!EqualsIgnoringCase(name, valueName)) continue;
         if (i >= logical.size() || logical[i] != '=') continue;
-        found[*section] = broken ? std::nullopt : ParseData(std::string_view(logical).substr(i + 1));
+        found[*section] =
+            broken ? std::nullopt : ParseData(std::string_view(logical).substr(i + 1));
         // A value named once per key: whatever it parsed to is this key's answer.
         if (!found[*section]) found[*section] = RegistryValueData{~0u, {}};
     }

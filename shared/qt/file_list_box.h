@@ -11,7 +11,7 @@ namespace harrowgate {
 
 class FileListBox : public QListWidget {
     Q_OBJECT
-public:
+  public:
     FileListBox(FileOps& files, QWidget* parent = nullptr);
 
     void SetPattern(std::string pattern) { pattern_ = std::move(pattern); }
@@ -23,15 +23,15 @@ public:
     const std::string& folder() const { return folder_; }
     std::string ItemText(int index) const;
 
-signals:
+  signals:
     // Any mouse button pressed over the list (the right one does not change the selection).
     void MouseDown(Qt::MouseButton button);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     FileOps& files_;
     std::string pattern_ = "*";
     std::string folder_;

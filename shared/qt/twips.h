@@ -9,8 +9,12 @@ namespace harrowgate {
 
 inline constexpr int kTwipsPerPixel = 15;
 
-inline int Px(int twips) { return static_cast<int>(std::lround(twips / double(kTwipsPerPixel))); }
-inline int Twips(int pixels) { return pixels * kTwipsPerPixel; }
+inline int Px(int twips) {
+    return static_cast<int>(std::lround(twips / double(kTwipsPerPixel)));
+}
+inline int Twips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
 inline QRect TwipsRect(int left, int top, int width, int height) {
     return {Px(left), Px(top), Px(width), Px(height)};
 }

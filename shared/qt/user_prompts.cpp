@@ -35,17 +35,20 @@ std::optional<QString> QtUserPrompts::OpenFileName(QWidget* parent, const QStrin
 std::optional<QString> QtUserPrompts::SaveFileName(QWidget* parent, const QString& startFolder,
                                                    const QString& filter) {
     // The window asks before replacing, also for names it extends itself.
-    const QString name = QFileDialog::getSaveFileName(parent, QString(), startFolder, filter, nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString name = QFileDialog::getSaveFileName(parent, QString(), startFolder, filter,
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
     if (name.isEmpty()) return std::nullopt;
     return name;
 }
 
 bool QtUserPrompts::Confirm(QWidget* parent, const QString& text, const QString& title) {
-    return QMessageBox::question(parent, title, ForDisplay(text), QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(parent, title, ForDisplay(text),
+                                 QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
-void QtUserPrompts::Beep() { QApplication::beep(); }
+void QtUserPrompts::Beep() {
+    QApplication::beep();
+}
 
 }  // namespace harrowgate

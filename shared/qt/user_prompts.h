@@ -12,7 +12,7 @@ namespace harrowgate {
 enum class MessageIcon { None, Information, Critical };
 
 class UserPrompts {
-public:
+  public:
     virtual ~UserPrompts() = default;
     virtual void Message(QWidget* parent, const QString& text, MessageIcon icon,
                          const QString& title) = 0;
@@ -26,7 +26,7 @@ public:
 };
 
 class QtUserPrompts final : public UserPrompts {
-public:
+  public:
     void Message(QWidget* parent, const QString& text, MessageIcon icon,
                  const QString& title) override;
     std::optional<QString> OpenFileName(QWidget* parent, const QString& startFolder,

@@ -34,7 +34,9 @@ struct SwitchCase {
     const char* name;
     bool result;
     Names after;
-    friend std::ostream& operator<<(std::ostream& out, const SwitchCase& c) { return out << c.label; }
+    friend std::ostream& operator<<(std::ostream& out, const SwitchCase& c) {
+        return out << c.label;
+    }
 };
 
 class SetAddonStateTest : public ::testing::TestWithParam<SwitchCase> {};
@@ -61,18 +63,29 @@ TEST_P(SetAddonStateTest, RenamesTheLastLetterOnlyWhenFree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetAddonStateTest,
-    ::testing::Values(SwitchCase{"Off", {"abc.pbo"}, 0, "abc.pbo", true, {"abc.pbx"}},
-                      SwitchCase{"OnFromAnyNonZero", {"abc.pbx"}, -7, "abc.pbx", true, {"abc.pbo"}},
-                      SwitchCase{"OnlyLastLetterChanges", {"ABC.PBO"}, 0, "ABC.PBO", true, {"ABC.PBx"}},
-                      SwitchCase{"CaseOnlyRename", {"ABC.PBO"}, 1, "ABC.PBO", true, {"ABC.PBo"}},
-                      SwitchCase{"AlreadyActive", {"abc.pbo"}, 1, "abc.pbo", true, {"abc.pbo"}},
-                      SwitchCase{"TargetTaken", {"Mine.pbo", "Mine.pbx"}, 0, "Mine.pbo", false, {"Mine.pbo", "Mine.pbx"}},
-                      SwitchCase{"TargetTakenInOtherCase", {"Mine.pbo", "MINE.PBX"}, 0, "Mine.pbo", false, {"MINE.PBX", "Mine.pbo"}},
-                      SwitchCase{"SourceFoundIgnoringCase", {"MIXED.PBO"}, 0, "mixed.pbo", true, {"mixed.pbx"}},
-                      SwitchCase{"OneCharacter", {"a"}, 0, "a", true, {"x"}},
-                      SwitchCase{"Empty", {"a.pbo"}, 0, "", false, {"a.pbo"}},
-                      SwitchCase{"Missing", {}, 0, "none.pbo", false, {}},
-                      SwitchCase{"HiddenIsNotSwitched", {".h.pbo"}, 0, ".h.pbo", false, {".h.pbo"}}),
+    ::testing::Values(
+        SwitchCase{"Off", {"abc.pbo"}, 0, "abc.pbo", true, {"abc.pbx"}},
+        SwitchCase{"OnFromAnyNonZero", {"abc.pbx"}, -7, "abc.pbx", true, {"abc.pbo"}},
+        SwitchCase{"OnlyLastLetterChanges", {"ABC.PBO"}, 0, "ABC.PBO", true, {"ABC.PBx"}},
+        SwitchCase{"CaseOnlyRename", {"ABC.PBO"}, 1, "ABC.PBO", true, {"ABC.PBo"}},
+        SwitchCase{"AlreadyActive", {"abc.pbo"}, 1, "abc.pbo", true, {"abc.pbo"}},
+        SwitchCase{"TargetTaken",
+                   {"Mine.pbo", "Mine.pbx"},
+                   0,
+                   "Mine.pbo",
+                   false,
+                   {"Mine.pbo", "Mine.pbx"}},
+        SwitchCase{"TargetTakenInOtherCase",
+                   {"Mine.pbo", "MINE.PBX"},
+                   0,
+                   "Mine.pbo",
+                   false,
+                   {"MINE.PBX", "Mine.pbo"}},
+        SwitchCase{"SourceFoundIgnoringCase", {"MIXED.PBO"}, 0, "mixed.pbo", true, {"mixed.pbx"}},
+        SwitchCase{"OneCharacter", {"a"}, 0, "a", true, {"x"}},
+        SwitchCase{"Empty", {"a.pbo"}, 0, "", false, {"a.pbo"}},
+        SwitchCase{"Missing", {}, 0, "none.pbo", false, {}},
+        SwitchCase{"HiddenIsNotSwitched", {".h.pbo"}, 0, ".h.pbo", false, {".h.pbo"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(AddonCatalogue, SwitchesInTheChosenFolderOnly) {

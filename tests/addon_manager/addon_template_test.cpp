@@ -33,13 +33,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LineCase{"a.pbo b.pbo c.pbo", {"a.pbo", "b.pbo", "c.pbo"}},
                       LineCase{"my addon.pbo other.pbo", {"my addon.pbo other.pbo"}},
                       LineCase{"x.pbo my addon.pbo", {"x.pbo", "my addon.pbo"}},
-                      LineCase{"single", {"single"}},
-                      LineCase{"a.pbo  b.pbo", {"a.pbo", "b.pbo"}},
+                      LineCase{"single", {"single"}}, LineCase{"a.pbo  b.pbo", {"a.pbo", "b.pbo"}},
                       // Mended: the first space as fourth character, and an empty name from two
                       // spaces, no longer stop the load.
                       LineCase{"abc def.pbo", {"abc def.pbo"}},
-                      LineCase{"ab..cd  x.pbo", {"ab..cd", "x.pbo"}},
-                      LineCase{"a b", {"a b"}},
+                      LineCase{"ab..cd  x.pbo", {"ab..cd", "x.pbo"}}, LineCase{"a b", {"a b"}},
                       LineCase{"a.pbo.", {"a.pbo."}}));
 
 TEST(AddonTemplate, ParsesUpToTheFirstBlankLineWithAnyLineEnd) {
@@ -52,10 +50,12 @@ TEST(AddonTemplate, ParsesUpToTheFirstBlankLineWithAnyLineEnd) {
 }
 
 TEST(AddonTemplate, WritesNonOfficialNamesThenABlankLine) {
-    EXPECT_EQ(WriteAddonTemplate({"a.pbo", "ABOX.PBO", "my addon.pbo"}), "a.pbo\r\nmy addon.pbo\r\n\r\n");
+    EXPECT_EQ(WriteAddonTemplate({"a.pbo", "ABOX.PBO", "my addon.pbo"}),
+              "a.pbo\r\nmy addon.pbo\r\n\r\n");
     EXPECT_EQ(WriteAddonTemplate({"o.pbo"}), "\r\n");
     // What is written reads back as written.
-    EXPECT_EQ(ParseAddonTemplate(WriteAddonTemplate({"a.pbo", "b c.pbo"})), (Names{"a.pbo", "b c.pbo"}));
+    EXPECT_EQ(ParseAddonTemplate(WriteAddonTemplate({"a.pbo", "b c.pbo"})),
+              (Names{"a.pbo", "b c.pbo"}));
 }
 
 TEST(AddonTemplate, ModeAndSaveNameFollowTheExtension) {
@@ -70,15 +70,17 @@ TEST(AddonTemplate, ModeAndSaveNameFollowTheExtension) {
 }
 
 TEST(AddonTemplate, NamesThatAreNoPlainFileNamesAreUnsafe) {
-    for (const char* name : {"..\\..\\x.pbo", "C:\\x.pbo", "sub/x.pbo", "c:x.pbo", ".", "..", "", "a?.pbo", "a*.pbo"}) {
+    for (const char* name : {"..\\..\\x.pbo", "C:\\x.pbo", "sub/x.pbo", "c:x.pbo", ".", "..", "",
+                             "a?.pbo", "a*.pbo"}) {
         EXPECT_FALSE(IsSafeAddonName(name)) << name;
     }
     EXPECT_FALSE(IsSafeAddonName(std::string("a.pbo\0../x", 10)));
-    for (const char* name : {"a.pbo", "my addon.pbo", ".pbo", "a..pbo"}) EXPECT_TRUE(IsSafeAddonName(name)) << name;
+    for (const char* name : {"a.pbo", "my addon.pbo", ".pbo", "a..pbo"})
+        EXPECT_TRUE(IsSafeAddonName(name)) << name;
 }
 
 class TemplateActivationTest : public ::testing::Test {
-protected:
+  protected:
     std::string Activate(const Names& names, TemplateMode mode) {
         return ActivateTemplateAddons(catalogue_, names, mode);
     }
@@ -91,8 +93,10 @@ protected:
 };
 
 TEST_F(TemplateActivationTest, PlainModeSwitchesOnWhatIsInactiveAndCountsWhatIsActive) {
-    for (const char* name : {"a.pbx", "B.PBX", "ABOX.PBO", "c.pbo"}) WriteFile(install_.addons() / name);
-    EXPECT_EQ(Activate({"a.pbo", "b.pbo", "abox.pbo", "c.pbo", "z.pbo"}, TemplateMode::Plain), "\r\nz.pbo");
+    for (const char* name : {"a.pbx", "B.PBX", "ABOX.PBO", "c.pbo"})
+        WriteFile(install_.addons() / name);
+    EXPECT_EQ(Activate({"a.pbo", "b.pbo", "abox.pbo", "c.pbo", "z.pbo"}, TemplateMode::Plain),
+              "\r\nz.pbo");
     // The new name is spelled as the template writes it.
     EXPECT_EQ(FolderNames(install_.addons()), (Names{"ABOX.PBO", "a.pbo", "b.pbo", "c.pbo"}));
 }
@@ -115,7 +119,8 @@ TEST_F(TemplateActivationTest, ATakenActiveNameIsReportedMissing) {
 TEST_F(TemplateActivationTest, PathLikeNamesAreNeverSwitched) {
     WriteFile(install_.game() / "x.pbx", "outside");
     WriteFile(install_.addons() / "sub" / "y.pbx", "below");
-    const std::string missing = Activate({"..\\x.pbo", "sub/y.pbo", "C:\\x.pbo", ".."}, TemplateMode::Forced);
+    const std::string missing =
+        Activate({"..\\x.pbo", "sub/y.pbo", "C:\\x.pbo", ".."}, TemplateMode::Forced);
     EXPECT_EQ(missing, "\r\n..\\x.pbo\r\nsub/y.pbo\r\nC:\\x.pbo\r\n..");
     EXPECT_EQ(fixtures::ReadFile(install_.game() / "x.pbx"), "outside");
     EXPECT_EQ(fixtures::ReadFile(install_.addons() / "sub" / "y.pbx"), "below");

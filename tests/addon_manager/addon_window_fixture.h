@@ -1,13 +1,13 @@
 // The addon manager's window on a fake installation, with helpers to click its lists.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "fake_install.h"
 #include "faulty_file_ops.h"
@@ -21,9 +21,11 @@ namespace harrowgate::quellar {
 using Names = std::vector<std::string>;
 
 class AddonWindowTest : public ::testing::Test {
-protected:
-    explicit AddonWindowTest(fixtures::FakeInstallOptions options = {}) : install_(temp_.path(), options) {
-        for (const char* name : {"ABOX.PBO", "o.pbo", "a.pbo", "c.pbo", "Mine.pbo", "b.pbx", "Mine.pbx", ".h.pbo"}) {
+  protected:
+    explicit AddonWindowTest(fixtures::FakeInstallOptions options = {})
+        : install_(temp_.path(), options) {
+        for (const char* name :
+             {"ABOX.PBO", "o.pbo", "a.pbo", "c.pbo", "Mine.pbo", "b.pbx", "Mine.pbx", ".h.pbo"}) {
             fixtures::WriteFile(install_.addons() / name, name);
         }
     }
@@ -34,9 +36,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
     }
 
-    FileListBox* List(int index) { return window_.findChild<FileListBox*>(QString("PBO%1").arg(index)); }
-    QPushButton* Button(int index) { return window_.findChild<QPushButton*>(QString("cmd%1").arg(index)); }
-    QRadioButton* Option(int index) { return window_.findChild<QRadioButton*>(QString("Opt%1").arg(index)); }
+    FileListBox* List(int index) {
+        return window_.findChild<FileListBox*>(QString("PBO%1").arg(index));
+    }
+    QPushButton* Button(int index) {
+        return window_.findChild<QPushButton*>(QString("cmd%1").arg(index));
+    }
+    QRadioButton* Option(int index) {
+        return window_.findChild<QRadioButton*>(QString("Opt%1").arg(index));
+    }
     QLabel* Marker() { return window_.findChild<QLabel*>("stdFlag"); }
 
     static Names Items(const FileListBox* list) {
@@ -56,7 +64,8 @@ protected:
         FileListBox* list = List(index);
         const auto found = list->findItems(QString::fromStdString(name), Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << name;
-        QTest::mouseClick(list->viewport(), button, modifiers, list->visualItemRect(found.front()).center());
+        QTest::mouseClick(list->viewport(), button, modifiers,
+                          list->visualItemRect(found.front()).center());
     }
     void RightClick(int index) {
         QTest::mouseClick(List(index)->viewport(), Qt::RightButton, {}, QPoint(5, 5));

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "addon_window_fixture.h"
+#include "tab_order.h"
 
 namespace harrowgate::quellar {
 namespace {
@@ -33,16 +34,22 @@ struct Place {
 
 TEST_F(AddonWindowTest, ControlsStandWhereTheDesignPutsThem) {
     const Place places[] = {
-        {"PBO0", nullptr, "", 90, 225, 2400, 6135},       {"PBO1", nullptr, "", 3915, 225, 2400, 6135},
+        {"PBO0", nullptr, "", 90, 225, 2400, 6135},
+        {"PBO1", nullptr, "", 3915, 225, 2400, 6135},
         {"cmd0", "Load", "load addon template", 2700, 1800, 1005, 375},
         {"cmd1", "Save", "save addon template", 2700, 2295, 1005, 375},
         {"cmd2", "---->", "deactivate", 2700, 2925, 1005, 375},
         {"cmd3", "<----", "activate", 2700, 3420, 1005, 375},
-        {"cmd4", "Exit", "", 2700, 4095, 1005, 375},       {"Label1", "Active Addons", "", 90, 0, 1320, 240},
-        {"Label2", "Inactive Addons", "", 3915, 0, 1320, 240}, {"Frame1", nullptr, "", 2565, 135, 1230, 1545},
-        {"Opt0", "Resistance", "", 90, 225, 1095, 240},    {"Opt1", "Standard", "", 90, 540, 1095, 240},
-        {"Opt2", "SPmission", "", 90, 855, 1065, 240},     {"Opt3", "MPmission", "", 90, 1200, 1065, 240},
-        {"stdFlag", "Official", "", 2700, 4725, 1005, 285}, {"Picture1", nullptr, "", 2925, 5625, 540, 540},
+        {"cmd4", "Exit", "", 2700, 4095, 1005, 375},
+        {"Label1", "Active Addons", "", 90, 0, 1320, 240},
+        {"Label2", "Inactive Addons", "", 3915, 0, 1320, 240},
+        {"Frame1", nullptr, "", 2565, 135, 1230, 1545},
+        {"Opt0", "Resistance", "", 90, 225, 1095, 240},
+        {"Opt1", "Standard", "", 90, 540, 1095, 240},
+        {"Opt2", "SPmission", "", 90, 855, 1065, 240},
+        {"Opt3", "MPmission", "", 90, 1200, 1065, 240},
+        {"stdFlag", "Official", "", 2700, 4725, 1005, 285},
+        {"Picture1", nullptr, "", 2925, 5625, 540, 540},
     };
     Start();
     window_.resize(window_.width(), 444);  // the design height, so that the lists keep theirs
@@ -50,8 +57,10 @@ TEST_F(AddonWindowTest, ControlsStandWhereTheDesignPutsThem) {
         SCOPED_TRACE(place.name);
         const QWidget* control = window_.findChild<QWidget*>(place.name);
         ASSERT_NE(control, nullptr);
-        const int height = std::string(place.name).starts_with("PBO") ? control->height() : place.height / 15;
-        EXPECT_EQ(control->geometry(), QRect(place.left / 15, place.top / 15, place.width / 15, height));
+        const int height =
+            std::string(place.name).starts_with("PBO") ? control->height() : place.height / 15;
+        EXPECT_EQ(control->geometry(),
+                  QRect(place.left / 15, place.top / 15, place.width / 15, height));
         EXPECT_EQ(control->toolTip().toStdString(), place.toolTip);
         if (place.text == nullptr) continue;
         if (auto* button = qobject_cast<const QAbstractButton*>(control)) {
@@ -65,13 +74,8 @@ TEST_F(AddonWindowTest, ControlsStandWhereTheDesignPutsThem) {
     EXPECT_EQ(Marker()->palette().color(QPalette::Window), QColor(128, 255, 128));
 
     // Tab order: both lists, the five buttons, then the folder choice.
-    Names order;
-    QWidget* widget = List(0);
-    do {
-        if (widget->focusPolicy() & Qt::TabFocus) order.push_back(widget->objectName().toStdString());
-        widget = widget->nextInFocusChain();
-    } while (widget != List(0));
-    EXPECT_EQ(order, (Names{"PBO0", "PBO1", "cmd0", "cmd1", "cmd2", "cmd3", "cmd4", "Opt0", "Opt1", "Opt2", "Opt3"}));
+    EXPECT_EQ(fixtures::TabOrder(List(0)), (Names{"PBO0", "PBO1", "cmd0", "cmd1", "cmd2", "cmd3",
+                                                  "cmd4", "Opt0", "Opt1", "Opt2", "Opt3"}));
 }
 
 TEST_F(AddonWindowTest, MovesAMixedSelectionOffAndBackOn) {
@@ -80,8 +84,8 @@ TEST_F(AddonWindowTest, MovesAMixedSelectionOffAndBackOn) {
     Click(0, "ABOX.PBO", Qt::ControlModifier);
     Click(0, "c.pbo", Qt::ControlModifier);
     QTest::mouseClick(Button(2), Qt::LeftButton);
-    EXPECT_EQ(FolderNames(install_.addons()),
-              (Names{".h.pbo", "ABOX.PBO", "Mine.pbo", "Mine.pbx", "a.pbx", "b.pbx", "c.pbx", "o.pbo"}));
+    EXPECT_EQ(FolderNames(install_.addons()), (Names{".h.pbo", "ABOX.PBO", "Mine.pbo", "Mine.pbx",
+                                                     "a.pbx", "b.pbx", "c.pbx", "o.pbo"}));
     EXPECT_EQ(Items(List(0)), (Names{"ABOX.PBO", "Mine.pbo", "o.pbo"}));
     EXPECT_EQ(Items(List(1)), (Names{"a.pbx", "b.pbx", "c.pbx", "Mine.pbx"}));
     EXPECT_TRUE(Selected(List(0)).empty());  // the official one was deselected
@@ -110,7 +114,8 @@ TEST_F(AddonWindowTest, NothingSelectedIsSaidThenBothListsAreReread) {
     Start();
     WriteFile(install_.addons() / "new.pbx");
     QTest::mouseClick(Button(3), Qt::LeftButton);
-    EXPECT_EQ(prompts_.messages, (std::vector<ShownMessage>{{"Nothing Selected", MessageIcon::None, "Quellar"}}));
+    EXPECT_EQ(prompts_.messages,
+              (std::vector<ShownMessage>{{"Nothing Selected", MessageIcon::None, "Quellar"}}));
     EXPECT_EQ(Items(List(1)), (Names{"b.pbx", "Mine.pbx", "new.pbx"}));
 
     QTest::mouseClick(Option(2), Qt::LeftButton);  // Missions: both lists empty
@@ -136,7 +141,8 @@ TEST_F(AddonWindowTest, SelectAllSkipsOfficialEntriesAndKeepsTheirSelection) {
     RightClick(0);
     EXPECT_EQ(Selected(List(0)), (Names{"ABOX.PBO"}));  // the right button does not select
     SelectAll();
-    EXPECT_EQ(Selected(List(0)), (Names{"a.pbo", "ABOX.PBO", "c.pbo", "Mine.pbo"}));  // o.pbo stays off
+    EXPECT_EQ(Selected(List(0)),
+              (Names{"a.pbo", "ABOX.PBO", "c.pbo", "Mine.pbo"}));  // o.pbo stays off
     QTest::mouseClick(Button(2), Qt::LeftButton);
     EXPECT_EQ(Items(List(0)), (Names{"ABOX.PBO", "Mine.pbo", "o.pbo"}));  // Mine.pbx was taken
     EXPECT_EQ(Selected(List(0)), (Names{"Mine.pbo"}));
@@ -186,9 +192,11 @@ TEST_F(AddonWindowTest, MissingFolderEmptiesTheListsAndAMoveRenamesNothing) {
     Click(0, "a.pbo");
     QTest::mouseClick(Option(0), Qt::LeftButton);
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0],
-              (ShownMessage{"Path not found\r\nC:\\Program Files\\Codemasters\\Operation Flashpoint\\res\\addons",
-                            MessageIcon::None, "Quellar"}));
+    EXPECT_EQ(
+        prompts_.messages[0],
+        (ShownMessage{
+            "Path not found\r\nC:\\Program Files\\Codemasters\\Operation Flashpoint\\res\\addons",
+            MessageIcon::None, "Quellar"}));
     EXPECT_EQ(window_.addonFolder(), "\\res\\addons");
     EXPECT_TRUE(Option(0)->isChecked());
     EXPECT_EQ(List(0)->count(), 0);
@@ -216,7 +224,7 @@ TEST_F(AddonWindowTest, ResizeKeepsTheWidthAndSizesTheLists) {
     EXPECT_EQ(List(1)->height(), List(0)->height());
     window_.resize(426, 20);  // outer height 810 twips
     EXPECT_EQ(List(0)->height(), 1);
-    window_.resize(426, 10);  // below 800: the distance, not a negative height
+    window_.resize(426, 10);          // below 800: the distance, not a negative height
     EXPECT_EQ(List(0)->height(), 9);  // 800 - (10 * 15 + 510) = 140 twips
 
     window_.resize(426, 300);
@@ -233,14 +241,14 @@ TEST_F(AddonWindowTest, ExitClosesTheWindow) {
 }
 
 class UnregisteredAddonWindowTest : public AddonWindowTest {
-protected:
+  protected:
     UnregisteredAddonWindowTest() : AddonWindowTest({.registerGame = false}) {}
 };
 
 TEST_F(UnregisteredAddonWindowTest, FailedLookupEndsBeforeTheWindowAppears) {
     EXPECT_FALSE(window_.Form_Load());
-    EXPECT_EQ(prompts_.messages,
-              (std::vector<ShownMessage>{{"OFP not registered correctly", MessageIcon::Critical, "Quellar"}}));
+    EXPECT_EQ(prompts_.messages, (std::vector<ShownMessage>{{"OFP not registered correctly",
+                                                             MessageIcon::Critical, "Quellar"}}));
     EXPECT_FALSE(window_.isVisible());
 }
 

@@ -15,17 +15,18 @@ using fixtures::FileOp;
 using fixtures::FolderNames;
 using fixtures::ShownMessage;
 
-const Names kAllOff = {".h.pbo", "ABOX.PBO", "Mine.pbo", "Mine.pbx", "a.pbx", "b.pbx", "c.pbx", "o.pbo"};
-const ShownMessage kSuccess{"All Addons in the template located successfully!", MessageIcon::Information,
-                            "Addons Activated"};
+const Names kAllOff = {".h.pbo", "ABOX.PBO", "Mine.pbo", "Mine.pbx",
+                       "a.pbx",  "b.pbx",    "c.pbx",    "o.pbo"};
+const ShownMessage kSuccess{"All Addons in the template located successfully!",
+                            MessageIcon::Information, "Addons Activated"};
 
 ShownMessage MissingMessage(const QString& list) {
-    return {"You are missing these Addons:\r\n" + list + "\r\n(filenames added to clipboard)", MessageIcon::Critical,
-            "Mission Addons"};
+    return {"You are missing these Addons:\r\n" + list + "\r\n(filenames added to clipboard)",
+            MessageIcon::Critical, "Mission Addons"};
 }
 
 class TemplateWindowTest : public AddonWindowTest {
-protected:
+  protected:
     QString Template(const std::string& name, const std::string& bytes) {
         const fs::path path = temp_.path() / "templates" / name;
         fixtures::WriteFile(path, bytes);
@@ -51,7 +52,8 @@ struct LoadCase {
     friend std::ostream& operator<<(std::ostream& out, const LoadCase& c) { return out << c.label; }
 };
 
-class TemplateLoadTest : public TemplateWindowTest, public ::testing::WithParamInterface<LoadCase> {};
+class TemplateLoadTest : public TemplateWindowTest,
+                         public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(TemplateLoadTest, SwitchesToTheTemplateAndReports) {
     const auto& c = GetParam();
@@ -73,27 +75,42 @@ TEST_P(TemplateLoadTest, SwitchesToTheTemplateAndReports) {
     EXPECT_EQ(listed.size(), c.after.size() - 1);  // all but the hidden one
 }
 
-const Names kABOn = {".h.pbo", "ABOX.PBO", "Mine.pbo", "Mine.pbx", "a.pbo", "b.pbo", "c.pbx", "o.pbo"};
+const Names kABOn = {".h.pbo", "ABOX.PBO", "Mine.pbo", "Mine.pbx",
+                     "a.pbo",  "b.pbo",    "c.pbx",    "o.pbo"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateLoadTest,
     ::testing::Values(
         LoadCase{"FirstLineEmptySwitchesAllOff", "\r\na.pbo\r\n", "t.txt", kAllOff, std::nullopt},
-        LoadCase{"ThreeNamesOnALine", "a.pbo b.pbo c.pbo\r\n", "t.TXT",
-                 {".h.pbo", "ABOX.PBO", "Mine.pbo", "Mine.pbx", "a.pbo", "b.pbo", "c.pbo", "o.pbo"}, std::nullopt},
+        LoadCase{"ThreeNamesOnALine",
+                 "a.pbo b.pbo c.pbo\r\n",
+                 "t.TXT",
+                 {".h.pbo", "ABOX.PBO", "Mine.pbo", "Mine.pbx", "a.pbo", "b.pbo", "c.pbo", "o.pbo"},
+                 std::nullopt},
         LoadCase{"NameWithSpacesIsOneName", "my addon.pbo other.pbo\r\n", "t.txt", kAllOff,
                  "\r\nmy addon.pbo other.pbo"},
-        LoadCase{"MissingNamesInOrder", "z.pbo\r\na.pbo\r\ny.pbo\r\n\r\nlater.pbo\r\n", "t.txt",
-                 {".h.pbo", "ABOX.PBO", "Mine.pbo", "Mine.pbx", "a.pbo", "b.pbx", "c.pbx", "o.pbo"}, "\r\nz.pbo\r\ny.pbo"},
+        LoadCase{"MissingNamesInOrder",
+                 "z.pbo\r\na.pbo\r\ny.pbo\r\n\r\nlater.pbo\r\n",
+                 "t.txt",
+                 {".h.pbo", "ABOX.PBO", "Mine.pbo", "Mine.pbx", "a.pbo", "b.pbx", "c.pbx", "o.pbo"},
+                 "\r\nz.pbo\r\ny.pbo"},
         LoadCase{"OfficialActiveIsLocated", "o.pbo\r\n", "t.txt", kAllOff, std::nullopt},
-        LoadCase{"OfficialInactiveIsMissing", "ABOX.PBO\r\nXMS.PBO\r\n", "t.txt", kAllOff, "\r\nXMS.PBO"},
-        LoadCase{"ForcedModeRenamesPresentNames", "ABOX.PBO b.pbo a.pbo\r\n", "t.TxTf",
-                 {".h.pbo", "ABOX.PBo", "Mine.pbo", "Mine.pbx", "a.pbo", "b.pbo", "c.pbx", "o.pbo"}, std::nullopt},
-        LoadCase{"FourthCharacterSpace", "abc def.pbo\r\na.pbo b.pbo\r\n", "t.txt", kABOn, "\r\nabc def.pbo"},
+        LoadCase{"OfficialInactiveIsMissing", "ABOX.PBO\r\nXMS.PBO\r\n", "t.txt", kAllOff,
+                 "\r\nXMS.PBO"},
+        LoadCase{"ForcedModeRenamesPresentNames",
+                 "ABOX.PBO b.pbo a.pbo\r\n",
+                 "t.TxTf",
+                 {".h.pbo", "ABOX.PBo", "Mine.pbo", "Mine.pbx", "a.pbo", "b.pbo", "c.pbx", "o.pbo"},
+                 std::nullopt},
+        LoadCase{"FourthCharacterSpace", "abc def.pbo\r\na.pbo b.pbo\r\n", "t.txt", kABOn,
+                 "\r\nabc def.pbo"},
         LoadCase{"LoneLineFeeds", "a.pbo\nb.pbo\n", "t.txt", kABOn, std::nullopt},
         LoadCase{"LoneCarriageReturns", "a.pbo\rb.pbo", "t.txt", kABOn, std::nullopt},
-        LoadCase{"TrailingSpacesAndTwice", "a.pbo   \r\n  b.pbo \r\na.pbo\r\n", "t.txt", kABOn, std::nullopt},
-        LoadCase{"PathLikeNamesAreMissing", "..\\AddOns\\a.pbo\r\nb.pbo\r\n", "t.txt",
+        LoadCase{"TrailingSpacesAndTwice", "a.pbo   \r\n  b.pbo \r\na.pbo\r\n", "t.txt", kABOn,
+                 std::nullopt},
+        LoadCase{"PathLikeNamesAreMissing",
+                 "..\\AddOns\\a.pbo\r\nb.pbo\r\n",
+                 "t.txt",
                  {".h.pbo", "ABOX.PBO", "Mine.pbo", "Mine.pbx", "a.pbx", "b.pbo", "c.pbx", "o.pbo"},
                  "\r\n..\\AddOns\\a.pbo"}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -115,14 +132,16 @@ TEST_F(TemplateWindowTest, CancelSwitchesNothingButRereadsTheLists) {
     fixtures::WriteFile(install_.addons() / "new.pbo");
     Load(std::nullopt);
     EXPECT_TRUE(prompts_.messages.empty());
-    EXPECT_EQ(Items(List(0)), (Names{"a.pbo", "ABOX.PBO", "c.pbo", "Mine.pbo", "new.pbo", "o.pbo"}));
+    EXPECT_EQ(Items(List(0)),
+              (Names{"a.pbo", "ABOX.PBO", "c.pbo", "Mine.pbo", "new.pbo", "o.pbo"}));
 }
 
 TEST_F(TemplateWindowTest, AnInvalidFileTypeSwitchesNothing) {
     Start();
     const Names before = FolderNames(install_.addons());
     Load(Template("t.doc", "a.pbo\r\n"));
-    EXPECT_EQ(prompts_.messages, (std::vector<ShownMessage>{{"Invalid file type", MessageIcon::None, "Quellar"}}));
+    EXPECT_EQ(prompts_.messages,
+              (std::vector<ShownMessage>{{"Invalid file type", MessageIcon::None, "Quellar"}}));
     EXPECT_EQ(FolderNames(install_.addons()), before);
 }
 
@@ -133,8 +152,9 @@ TEST_F(TemplateWindowTest, AnUnreadableTemplateSwitchesNothing) {
     Load(QString::fromStdString((temp_.path() / "nothing.txt").string()));
     files_.SetRefuse([](FileOp op, const std::string&) { return op == FileOp::Read; });
     Load(Template("t.txt", "a.pbo\r\n"));
-    EXPECT_EQ(prompts_.messages, (std::vector<ShownMessage>{{"File not found", MessageIcon::None, "Quellar"},
-                                                            {"Permission denied", MessageIcon::None, "Quellar"}}));
+    EXPECT_EQ(prompts_.messages,
+              (std::vector<ShownMessage>{{"File not found", MessageIcon::None, "Quellar"},
+                                         {"Permission denied", MessageIcon::None, "Quellar"}}));
     EXPECT_EQ(FolderNames(install_.addons()), before);
 }
 
@@ -157,7 +177,8 @@ TEST_F(TemplateWindowTest, AHugeMissingListIsShortenedOnScreenButWholeOnTheClipb
     Load(Template("t.txt", text));
     ASSERT_EQ(prompts_.messages.size(), 1u);
     const QString shown = prompts_.messages[0].text;
-    EXPECT_TRUE(shown.contains("\r\ngone39.pbo\r\n(and 61 more)\r\n(filenames added to clipboard)"));
+    EXPECT_TRUE(
+        shown.contains("\r\ngone39.pbo\r\n(and 61 more)\r\n(filenames added to clipboard)"));
     EXPECT_LT(shown.size(), 2000);
     EXPECT_EQ(Clipboard().count("\r\n"), 101);
     EXPECT_GT(Clipboard().size(), 1 << 20);
@@ -181,8 +202,9 @@ TEST_F(TemplateWindowTest, TxtfIsSavedWithTxtAppendedAndLoadsPlain) {
     EXPECT_FALSE(fs::exists(temp_.path() / "x.txtf"));
     Load(QString::fromStdString((temp_.path() / "x.txtf.TXT").string()));
     EXPECT_EQ(prompts_.messages.back(), kSuccess);
-    EXPECT_EQ(FolderNames(install_.addons()), (Names{".h.pbo", "ABOX.PBO", "Mine.pbo", "Mine.pbx", "a.pbo", "b.pbx",
-                                                     "c.pbo", "o.pbo"}));  // ABOX.PBO not renamed: plain mode
+    EXPECT_EQ(FolderNames(install_.addons()),
+              (Names{".h.pbo", "ABOX.PBO", "Mine.pbo", "Mine.pbx", "a.pbo", "b.pbx", "c.pbo",
+                     "o.pbo"}));  // ABOX.PBO not renamed: plain mode
 }
 
 // Mended: an existing template is replaced only when the user agrees, and whole.
@@ -191,7 +213,8 @@ TEST_F(TemplateWindowTest, SaveAsksBeforeReplacingAndNeverTruncates) {
     const fs::path existing = temp_.path() / "keep.TXT";
     fixtures::WriteFile(existing, "old.pbo\r\n\r\n");
     prompts_.confirmAnswer = false;
-    Save(QString::fromStdString((temp_.path() / "keep").string()));  // ".TXT" appended makes it clash
+    Save(QString::fromStdString(
+        (temp_.path() / "keep").string()));  // ".TXT" appended makes it clash
     ASSERT_EQ(prompts_.questions.size(), 1u);
     EXPECT_TRUE(prompts_.questions[0].text.contains("keep.TXT already exists."));
     EXPECT_EQ(fixtures::ReadFile(existing), "old.pbo\r\n\r\n");
@@ -199,13 +222,15 @@ TEST_F(TemplateWindowTest, SaveAsksBeforeReplacingAndNeverTruncates) {
     prompts_.confirmAnswer = true;
     files_.SetRefuse([](FileOp op, const std::string&) { return op == FileOp::Write; });
     Save(QString::fromStdString(existing.string()));
-    EXPECT_EQ(prompts_.messages, (std::vector<ShownMessage>{{"Permission denied", MessageIcon::None, "Quellar"}}));
+    EXPECT_EQ(prompts_.messages,
+              (std::vector<ShownMessage>{{"Permission denied", MessageIcon::None, "Quellar"}}));
     EXPECT_EQ(fixtures::ReadFile(existing), "old.pbo\r\n\r\n");
 
     files_.SetRefuse({});
     Save(QString::fromStdString(existing.string()));
     EXPECT_EQ(fixtures::ReadFile(existing), "a.pbo\r\nc.pbo\r\nMine.pbo\r\n\r\n");
-    EXPECT_EQ(FolderNames(temp_.path()), (Names{"keep.TXT", "prefix"}));  // no temporary file left behind
+    EXPECT_EQ(FolderNames(temp_.path()),
+              (Names{"keep.TXT", "prefix"}));  // no temporary file left behind
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ void Xdotool(const char* arguments) {
 }
 
 class X11KeyStateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!keys_->Available()) GTEST_SKIP() << "no X display with XInput 2";
     }

@@ -1,12 +1,12 @@
 #include "main_window.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
@@ -22,6 +22,7 @@
 #include "key_state.h"
 #include "local_clock.h"
 #include "recording_prompts.h"
+#include "tab_order.h"
 #include "temp_folder.h"
 
 namespace harrowgate::brisvane {
@@ -35,7 +36,7 @@ using Names = std::vector<std::string>;
 
 // Keys the test presses: a press is latched until queried, a held key answers every query.
 class ScriptedKeys final : public KeyState {
-public:
+  public:
     void Press(int key) { keys_[key].latched = true; }
     void Hold(int key, bool down) { keys_[key].down = down; }
     bool Pressed(int key) override {
@@ -52,7 +53,7 @@ public:
     int polls = 0;
     bool available = true;
 
-private:
+  private:
     struct Key {
         bool down = false;
         bool latched = false;
@@ -61,7 +62,7 @@ private:
 };
 
 class RecordingOpener final : public FolderOpener {
-public:
+  public:
     bool OpenFolder(const std::string& folder) override {
         opened.push_back(folder);
         return false;  // as where no file manager is installed: nothing may be shown
@@ -70,8 +71,9 @@ public:
 };
 
 class SaveWindowTest : public ::testing::Test {
-protected:
-    explicit SaveWindowTest(fixtures::FakeInstallOptions options = {}) : install_(temp_.path(), options) {
+  protected:
+    explicit SaveWindowTest(fixtures::FakeInstallOptions options = {})
+        : install_(temp_.path(), options) {
         WriteFile(campaign() / "save.fps", "current");
     }
 
@@ -96,7 +98,9 @@ protected:
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
     }
     template <typename T>
-    T* Find(const char* name) { return window_->findChild<T*>(name); }
+    T* Find(const char* name) {
+        return window_->findChild<T*>(name);
+    }
     Names FileList() {
         Names names;
         auto* list = Find<FileListBox>("File1");
@@ -116,7 +120,8 @@ protected:
     ScriptedKeys keys_;
     const fixtures::FixedClock clock_{14, 5, ":"};
     RecordingOpener opener_;
-    std::unique_ptr<Main> window_ = std::make_unique<Main>(Services{files_, prompts_, keys_, clock_, opener_});
+    std::unique_ptr<Main> window_ =
+        std::make_unique<Main>(Services{files_, prompts_, keys_, clock_, opener_});
 };
 
 TEST_F(SaveWindowTest, StartsOnThePlayersCampaigns) {
@@ -227,7 +232,8 @@ TEST_F(SaveWindowTest, AKeyWithoutASaveChangesNothingButRereadsTheFiles) {
 TEST_F(SaveWindowTest, ARefusedBackupIsShownAsFailed) {
     Start();
     OpenCampaign();
-    files_.SetRefuse([](fixtures::FileOp op, const std::string&) { return op == fixtures::FileOp::Rename; });
+    files_.SetRefuse(
+        [](fixtures::FileOp op, const std::string&) { return op == fixtures::FileOp::Rename; });
     keys_.Press(kVirtualKeyScrollLock);
     Tick();
     EXPECT_EQ(Status(), "Backup failed @ 14:05");
@@ -244,8 +250,9 @@ TEST_F(SaveWindowTest, PurgeReportsTheBackupsDeleted) {
     QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
     QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
     EXPECT_EQ(prompts_.messages,
-              (std::vector<ShownMessage>{{"2 old save file/s purged", MessageIcon::Information, "Purge Old Save Files"},
-                                         {"0 old save file/s purged", MessageIcon::Information, "Purge Old Save Files"}}));
+              (std::vector<ShownMessage>{
+                  {"2 old save file/s purged", MessageIcon::Information, "Purge Old Save Files"},
+                  {"0 old save file/s purged", MessageIcon::Information, "Purge Old Save Files"}}));
     EXPECT_EQ(FileList(), (Names{"save.fps", "save4.fps"}));
 }
 
@@ -297,12 +304,15 @@ TEST_F(SaveWindowTest, ADriveThatIsNotReadyChangesNothing) {
 
 struct LayoutCase {
     const char* label;
-    int clientWidth, clientHeight;  // pixels
+    int clientWidth, clientHeight;                                          // pixels
     int frameTop, frameWidth, statusWidth, dirWidth, listHeight, fileLeft;  // twips
-    friend std::ostream& operator<<(std::ostream& out, const LayoutCase& c) { return out << c.label; }
+    friend std::ostream& operator<<(std::ostream& out, const LayoutCase& c) {
+        return out << c.label;
+    }
 };
 
-class SaveWindowLayoutTest : public SaveWindowTest, public ::testing::WithParamInterface<LayoutCase> {};
+class SaveWindowLayoutTest : public SaveWindowTest,
+                             public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(SaveWindowLayoutTest, FollowsTheLayoutRule) {
     const auto& c = GetParam();
@@ -313,7 +323,8 @@ TEST_P(SaveWindowLayoutTest, FollowsTheLayoutRule) {
     EXPECT_EQ(frame->geometry(), QRect(8, px(c.frameTop), px(c.frameWidth), 81));
     EXPECT_EQ(Find<QWidget>("Label3")->width(), px(c.statusWidth));
     EXPECT_EQ(Find<QWidget>("Dir1")->geometry(), QRect(8, 32, px(c.dirWidth), px(c.listHeight)));
-    EXPECT_EQ(Find<QWidget>("File1")->geometry(), QRect(px(c.dirWidth + 200), 32, 137, px(c.listHeight)));
+    EXPECT_EQ(Find<QWidget>("File1")->geometry(),
+              QRect(px(c.dirWidth + 200), 32, 137, px(c.listHeight)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -329,11 +340,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SaveWindowTest, ControlsStandWhereTheDesignPutsThem) {
     Start();
     const std::map<std::string, QRect> places = {
-        {"Label1", {8, 16, 185, 17}},  {"Drive1", {192, 8, 153, 21}},   {"Label2", {0, 8, 89, 17}},
-        {"Text1", {0, 24, 105, 19}},   {"Shape1", {112, 16, 89, 33}},   {"Check1", {128, 24, 57, 17}},
+        {"Label1", {8, 16, 185, 17}},    {"Drive1", {192, 8, 153, 21}},
+        {"Label2", {0, 8, 89, 17}},      {"Text1", {0, 24, 105, 19}},
+        {"Shape1", {112, 16, 89, 33}},   {"Check1", {128, 24, 57, 17}},
         {"Command1", {208, 24, 57, 17}}, {"Command2", {272, 24, 57, 17}},
     };
-    for (const auto& [name, rect] : places) EXPECT_EQ(Find<QWidget>(name.c_str())->geometry(), rect) << name;
+    for (const auto& [name, rect] : places)
+        EXPECT_EQ(Find<QWidget>(name.c_str())->geometry(), rect) << name;
     EXPECT_EQ(Find<QLabel>("Label1")->text(), "Pick a Campaign Folder");
     EXPECT_EQ(Find<QLabel>("Label2")->text(), "Last Saved");
     EXPECT_EQ(Find<QPushButton>("Command1")->text(), "Purge");
@@ -342,20 +355,17 @@ TEST_F(SaveWindowTest, ControlsStandWhereTheDesignPutsThem) {
     EXPECT_EQ(Find<QCheckBox>("Check1")->text(), "Enable");
     EXPECT_TRUE(Find<QWidget>("Shape1")->styleSheet().contains("rgb(255, 0, 0)"));
 
-    Names order;
-    QWidget* widget = Find<QWidget>("Dir1");
-    do {
-        if (widget->focusPolicy() & Qt::TabFocus) order.push_back(widget->objectName().toStdString());
-        widget = widget->nextInFocusChain();
-    } while (widget != Find<QWidget>("Dir1"));
-    EXPECT_EQ(order, (Names{"Dir1", "Drive1", "Command1", "Check1", "Text1", "File1", "Command2"}));
+    EXPECT_EQ(fixtures::TabOrder(Find<QWidget>("Dir1")),
+              (Names{"Dir1", "Drive1", "Command1", "Check1", "Text1", "File1", "Command2"}));
 }
 
 struct StartCase {
     const char* label;
     fixtures::FakeInstallOptions options;
     const char* message;
-    friend std::ostream& operator<<(std::ostream& out, const StartCase& c) { return out << c.label; }
+    friend std::ostream& operator<<(std::ostream& out, const StartCase& c) {
+        return out << c.label;
+    }
 };
 
 class SaveWindowFatalTest : public ::testing::TestWithParam<StartCase> {};
@@ -371,18 +381,20 @@ TEST_P(SaveWindowFatalTest, AFailedLookupEndsBeforeTheWindowAppears) {
     RecordingOpener opener;
     Main window(Services{*files, prompts, keys, clock, opener});
     EXPECT_FALSE(window.Form_Load());
-    EXPECT_EQ(prompts.messages, (std::vector<ShownMessage>{{GetParam().message, MessageIcon::Critical, "Tesk"}}));
+    EXPECT_EQ(prompts.messages,
+              (std::vector<ShownMessage>{{GetParam().message, MessageIcon::Critical, "Tesk"}}));
     EXPECT_FALSE(window.isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveWindowFatalTest,
-    ::testing::Values(StartCase{"NoGame", {.registerGame = false}, "OFP not registered correctly"},
-                      StartCase{"NoPlayer", {.registerPlayer = false}, "OFP User not registered correctly"}),
+    ::testing::Values(
+        StartCase{"NoGame", {.registerGame = false}, "OFP not registered correctly"},
+        StartCase{"NoPlayer", {.registerPlayer = false}, "OFP User not registered correctly"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 class MissingCampaignsTest : public SaveWindowTest {
-protected:
+  protected:
     MissingCampaignsTest() : SaveWindowTest({.playerName = "Nobody"}) {}
 };
 

@@ -11,8 +11,8 @@
 #include <set>
 
 #include "fake_install.h"
-#include "fixed_clock.h"
 #include "faulty_file_ops.h"
+#include "fixed_clock.h"
 #include "temp_folder.h"
 #include "wine_paths.h"
 
@@ -28,7 +28,7 @@ using fixtures::FixedClock;
 
 // A campaign folder of files whose content is their own first name, so that any move shows.
 class CampaignFolder {
-public:
+  public:
     explicit CampaignFolder(const std::vector<std::string>& names) {
         fs::create_directories(folder_);
         for (const auto& name : names) fixtures::WriteFile(folder_ / name, name);
@@ -37,11 +37,12 @@ public:
     const fs::path& host() const { return folder_; }
     Files Contents() const {
         Files files;
-        for (const auto& name : fixtures::FolderNames(folder_)) files[name] = fixtures::ReadFile(folder_ / name);
+        for (const auto& name : fixtures::FolderNames(folder_))
+            files[name] = fixtures::ReadFile(folder_ / name);
         return files;
     }
 
-private:
+  private:
     fixtures::TempFolder temp_;
     fs::path folder_ = temp_.path() / "campaigns" / "1985";
 };
@@ -62,7 +63,9 @@ struct RotationCase {
     const char* fileText;
     const char* statusText;
     Files after;
-    friend std::ostream& operator<<(std::ostream& out, const RotationCase& c) { return out << c.label; }
+    friend std::ostream& operator<<(std::ostream& out, const RotationCase& c) {
+        return out << c.label;
+    }
 };
 
 class SaveRotationTest : public ::testing::TestWithParam<RotationCase> {};
@@ -107,29 +110,70 @@ Files With(Files files, const std::map<std::string, std::string>& changes) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveRotationTest,
     ::testing::Values(
-        RotationCase{"OnlySaveBackup", {"save.fps"}, Action::Backup, 1, "\\save1.fps", kCreated, {{"save1.fps", "save.fps"}}},
-        RotationCase{"OnlySaveReinstate", {"save.fps"}, Action::Reinstate, 0, "", "", Unchanged({"save.fps"})},
+        RotationCase{"OnlySaveBackup",
+                     {"save.fps"},
+                     Action::Backup,
+                     1,
+                     "\\save1.fps",
+                     kCreated,
+                     {{"save1.fps", "save.fps"}}},
+        RotationCase{"OnlySaveReinstate",
+                     {"save.fps"},
+                     Action::Reinstate,
+                     0,
+                     "",
+                     "",
+                     Unchanged({"save.fps"})},
         RotationCase{"GapBackupFillsIt", kGap, Action::Backup, 3, "\\save3.fps", kCreated,
                      With(Unchanged(kGap), {{"save.fps", ""}, {"save3.fps", "save.fps"}})},
-        RotationCase{"GapReinstateTakesTheOneBelow", kGap, Action::Reinstate, 2, "reinstated save2.fps", kReinstated,
+        RotationCase{"GapReinstateTakesTheOneBelow", kGap, Action::Reinstate, 2,
+                     "reinstated save2.fps", kReinstated,
                      With(Unchanged(kGap), {{"save2.fps", ""}, {"save.fps", "save2.fps"}})},
         RotationCase{"GapPurgeStopsThere", kGap, Action::Purge, 2, "", "",
                      With(Unchanged(kGap), {{"save1.fps", ""}, {"save2.fps", ""}})},
         RotationCase{"TenBackupMakesEleven", kTen, Action::Backup, 11, "\\save11.fps", kCreated,
                      With(Unchanged(kTen), {{"save.fps", ""}, {"save11.fps", "save.fps"}})},
-        RotationCase{"TenReinstateTakesTen", kTen, Action::Reinstate, 10, "reinstated save10.fps", kReinstated,
+        RotationCase{"TenReinstateTakesTen", kTen, Action::Reinstate, 10, "reinstated save10.fps",
+                     kReinstated,
                      With(Unchanged(kTen), {{"save10.fps", ""}, {"save.fps", "save10.fps"}})},
-        RotationCase{"NoSaveNoBackup", {"save1.fps", "save2.fps"}, Action::Backup, 0, "", "",
+        RotationCase{"NoSaveNoBackup",
+                     {"save1.fps", "save2.fps"},
+                     Action::Backup,
+                     0,
+                     "",
+                     "",
                      Unchanged({"save1.fps", "save2.fps"})},
-        RotationCase{"NoSaveNoReinstate", {"save1.fps", "save2.fps"}, Action::Reinstate, 0, "", "",
+        RotationCase{"NoSaveNoReinstate",
+                     {"save1.fps", "save2.fps"},
+                     Action::Reinstate,
+                     0,
+                     "",
+                     "",
                      Unchanged({"save1.fps", "save2.fps"})},
-        RotationCase{"PurgeWithoutSave", {"save1.fps", "save2.fps", "other.fps"}, Action::Purge, 2, "", "",
+        RotationCase{"PurgeWithoutSave",
+                     {"save1.fps", "save2.fps", "other.fps"},
+                     Action::Purge,
+                     2,
+                     "",
+                     "",
                      Unchanged({"other.fps"})},
-        RotationCase{"PurgeNothing", {"save.fps"}, Action::Purge, 0, "", "", Unchanged({"save.fps"})},
-        RotationCase{"OtherCaseCountsAsPresent", {"save.fps", "save1.fps", "SAVE2.FPS"}, Action::Backup, 3,
-                     "\\save3.fps", kCreated, {{"save1.fps", "save1.fps"}, {"SAVE2.FPS", "SAVE2.FPS"}, {"save3.fps", "save.fps"}}},
-        RotationCase{"OtherCaseReinstated", {"SAVE.FPS", "save1.fps", "SAVE2.FPS"}, Action::Reinstate, 2,
-                     "reinstated save2.fps", kReinstated, {{"save1.fps", "save1.fps"}, {"SAVE.FPS", "SAVE2.FPS"}}}),
+        RotationCase{
+            "PurgeNothing", {"save.fps"}, Action::Purge, 0, "", "", Unchanged({"save.fps"})},
+        RotationCase{
+            "OtherCaseCountsAsPresent",
+            {"save.fps", "save1.fps", "SAVE2.FPS"},
+            Action::Backup,
+            3,
+            "\\save3.fps",
+            kCreated,
+            {{"save1.fps", "save1.fps"}, {"SAVE2.FPS", "SAVE2.FPS"}, {"save3.fps", "save.fps"}}},
+        RotationCase{"OtherCaseReinstated",
+                     {"SAVE.FPS", "save1.fps", "SAVE2.FPS"},
+                     Action::Reinstate,
+                     2,
+                     "reinstated save2.fps",
+                     kReinstated,
+                     {{"save1.fps", "save1.fps"}, {"SAVE.FPS", "SAVE2.FPS"}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(SaveRotation, MissingFolderDoesNothing) {
@@ -183,14 +227,16 @@ TEST(SaveRotation, WorksOnTheGamesWindowsPath) {
     const FixedClock clock(14, 5, ":");
     const std::string folder = install.gamePath() + "\\Users\\Ranger\\Saved\\campaigns\\1985";
     EXPECT_EQ(SaveRotation(*files, clock).BackupSave(folder).number, 1);
-    EXPECT_EQ(fixtures::FolderNames(install.campaigns() / "1985"), (std::vector<std::string>{"save1.fps"}));
+    EXPECT_EQ(fixtures::FolderNames(install.campaigns() / "1985"),
+              (std::vector<std::string>{"save1.fps"}));
 }
 
 // Mended: a refused rename is reported as a failure, with nothing changed.
 TEST(SaveRotationFailures, RefusedBackupIsReportedNotCelebrated) {
     CampaignFolder campaign({"save.fps", "save1.fps"});
     const auto system = MakeSystemFileOps();
-    FaultyFileOps files(*system, [](FileOp op, const std::string&) { return op == FileOp::Rename; });
+    FaultyFileOps files(*system,
+                        [](FileOp op, const std::string&) { return op == FileOp::Rename; });
     const FixedClock clock(14, 5, ":");
     const auto result = SaveRotation(files, clock).BackupSave(campaign.path());
     EXPECT_TRUE(result.failed);
@@ -290,8 +336,9 @@ TEST(SaveRotationProperty, NoContentIsEverLostOtherwise) {
                 case 0: {
                     const auto result = rotation.BackupSave(campaign.path());
                     if (result.number > 0) {
-                        EXPECT_EQ(campaign.Contents().at("save" + std::to_string(result.number) + ".fps"),
-                                  before.at("save.fps"));
+                        EXPECT_EQ(
+                            campaign.Contents().at("save" + std::to_string(result.number) + ".fps"),
+                            before.at("save.fps"));
                     }
                     break;
                 }

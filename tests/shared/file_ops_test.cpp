@@ -20,7 +20,7 @@ using fixtures::ReadFile;
 using fixtures::WriteFile;
 
 class FileOpsTest : public ::testing::Test {
-protected:
+  protected:
     std::string Addons() const { return install_.gamePath() + "\\addons"; }
     std::string Addon(const std::string& name) const { return Addons() + "\\" + name; }
 
@@ -32,10 +32,11 @@ protected:
 
 TEST_F(FileOpsTest, ResolvesWindowsPathsInsideThePrefix) {
     EXPECT_TRUE(files_->FolderExists(Addons()));
-    EXPECT_TRUE(files_->FolderExists("c:/PROGRAM FILES/codemasters/operation flashpoint/RES/addons"));
+    EXPECT_TRUE(
+        files_->FolderExists("c:/PROGRAM FILES/codemasters/operation flashpoint/RES/addons"));
     EXPECT_TRUE(files_->FolderExists(install_.gamePath() + "\\\\Missions\\.\\..\\MPMissions"));
     EXPECT_TRUE(files_->FolderExists(install_.addons().string()));  // a host path
-    EXPECT_FALSE(files_->FolderExists("D:\\Games"));               // no such drive link
+    EXPECT_FALSE(files_->FolderExists("D:\\Games"));                // no such drive link
     EXPECT_FALSE(files_->FolderExists(install_.gamePath() + "\\nothing"));
     WriteFile(install_.addons() / "file.pbo");
     EXPECT_FALSE(files_->FolderExists(Addon("file.pbo")));
@@ -90,9 +91,11 @@ TEST_F(FileOpsTest, PresenceIsExactNameInAnyCaseOrdinaryVisibleFilesOnly) {
 }
 
 TEST_F(FileOpsTest, WinesHiddenAndSystemAttributesHideFiles) {
-    for (const char* name : {"save.fps", "save1.fps", "save2.fps", "save3.fps"}) WriteFile(install_.addons() / name);
+    for (const char* name : {"save.fps", "save1.fps", "save2.fps", "save3.fps"})
+        WriteFile(install_.addons() / name);
     const auto mark = [&](const char* name, const char* value) {
-        return ::setxattr((install_.addons() / name).c_str(), "user.DOSATTRIB", value, std::strlen(value), 0) == 0;
+        return ::setxattr((install_.addons() / name).c_str(), "user.DOSATTRIB", value,
+                          std::strlen(value), 0) == 0;
     };
     if (!mark("save.fps", "0x2")) GTEST_SKIP() << "no user attributes on this file system";
     ASSERT_TRUE(mark("save1.fps", "0x4"));
@@ -100,7 +103,8 @@ TEST_F(FileOpsTest, WinesHiddenAndSystemAttributesHideFiles) {
     EXPECT_FALSE(files_->FilePresent(Addon("save.fps")));
     EXPECT_FALSE(files_->FilePresent(Addon("SAVE1.FPS")));
     EXPECT_TRUE(files_->FilePresent(Addon("save2.fps")));
-    EXPECT_EQ(files_->ListFiles(Addons(), "*.fps").names, (std::vector<std::string>{"save2.fps", "save3.fps"}));
+    EXPECT_EQ(files_->ListFiles(Addons(), "*.fps").names,
+              (std::vector<std::string>{"save2.fps", "save3.fps"}));
 }
 
 TEST_F(FileOpsTest, RenameNeverReplacesATargetInAnyCase) {

@@ -17,7 +17,9 @@ using fixtures::FakeInstallOptions;
 struct LayoutCase {
     const char* label;
     bool wow64;
-    friend std::ostream& operator<<(std::ostream& out, const LayoutCase& c) { return out << c.label; }
+    friend std::ostream& operator<<(std::ostream& out, const LayoutCase& c) {
+        return out << c.label;
+    }
 };
 
 class GameLookupTest : public ::testing::TestWithParam<LayoutCase> {};

@@ -11,7 +11,9 @@ struct PatternCase {
     const char* name;
     const char* pattern;
     bool matches;
-    friend std::ostream& operator<<(std::ostream& out, const PatternCase& c) { return out << c.name; }
+    friend std::ostream& operator<<(std::ostream& out, const PatternCase& c) {
+        return out << c.name;
+    }
 };
 
 class PatternTest : public ::testing::TestWithParam<PatternCase> {};
@@ -24,9 +26,11 @@ TEST_P(PatternTest, MatchesLikeTheFileSystem) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PatternTest,
     ::testing::Values(PatternCase{"abc.pbo", "*.pbo", true}, PatternCase{"ABC.PBO", "*.pbo", true},
-                      PatternCase{"abc.PBx", "*.pbx", true}, PatternCase{"abc.pbox", "*.pbo", false},
-                      PatternCase{"abc.pbo.bak", "*.pbo", false}, PatternCase{".pbo", "*.pbo", true},
-                      PatternCase{"pbo", "*.pbo", false}, PatternCase{"a.b.pbo", "*.pbo", true},
+                      PatternCase{"abc.PBx", "*.pbx", true},
+                      PatternCase{"abc.pbox", "*.pbo", false},
+                      PatternCase{"abc.pbo.bak", "*.pbo", false},
+                      PatternCase{".pbo", "*.pbo", true}, PatternCase{"pbo", "*.pbo", false},
+                      PatternCase{"a.b.pbo", "*.pbo", true},
                       PatternCase{"save12.fps", "save?2.fps", true}, PatternCase{"x", "*", true},
                       PatternCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*c", false}));
 

@@ -14,7 +14,7 @@ using fixtures::RegStringLine;
 const char* const kKey = "Software\\Codemasters\\Operation Flashpoint\\";
 
 class RegistryReaderTest : public ::testing::Test {
-protected:
+  protected:
     RegistryString ReadMain(const std::string& valueLine) {
         install_.WriteRegistry({valueLine}, {});
         return ReadRegistryString(kHkeyLocalMachine, kKey, "MAIN", "fallback");
@@ -54,7 +54,8 @@ TEST_F(RegistryReaderTest, OtherTypesGiveTheirBytesLessTheLast) {
 TEST_F(RegistryReaderTest, ZeroSizeValueIsTheRunTimeError) {
     const auto read = ReadMain("\"MAIN\"=hex:");
     EXPECT_EQ(read.value, "");
-    EXPECT_EQ(read.errorMessage, "ERROR # 5 : Invalid procedure call or argument\rPlease exit and try again.");
+    EXPECT_EQ(read.errorMessage,
+              "ERROR # 5 : Invalid procedure call or argument\rPlease exit and try again.");
 }
 
 TEST_F(RegistryReaderTest, MissingValueKeyOrRootGivesTheDefault) {
@@ -80,9 +81,10 @@ TEST(RegistryReader, MissingPrefixGivesTheDefault) {
 TEST(RegistryReader, WithoutWineprefixReadsHomeWine) {
     fixtures::TempFolder temp;
     std::filesystem::create_directories(temp.path() / ".wine");
-    fixtures::WriteFile(temp.path() / ".wine" / "system.reg",
-                        "WINE REGISTRY Version 2\n[Software\\\\Codemasters\\\\Operation Flashpoint] 1\n"
-                        "\"MAIN\"=\"C:\\\\home\"\n");
+    fixtures::WriteFile(
+        temp.path() / ".wine" / "system.reg",
+        "WINE REGISTRY Version 2\n[Software\\\\Codemasters\\\\Operation Flashpoint] 1\n"
+        "\"MAIN\"=\"C:\\\\home\"\n");
     fixtures::ScopedEnv prefix("WINEPREFIX", std::nullopt);
     fixtures::ScopedEnv home("HOME", temp.path().string());
     EXPECT_EQ(ReadRegistryString(kHkeyLocalMachine, kKey, "MAIN", "d").value, "C:\\home");

@@ -12,8 +12,10 @@ namespace harrowgate {
 namespace {
 
 const char* const kGameKey = "Software\\Codemasters\\Operation Flashpoint\\";
-const char* const kHeader = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n";
-const char* const kSection = "[Software\\\\Codemasters\\\\Operation Flashpoint] 1700000000\n#time=1d9\n";
+const char* const kHeader =
+    "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n";
+const char* const kSection =
+    "[Software\\\\Codemasters\\\\Operation Flashpoint] 1700000000\n#time=1d9\n";
 
 std::optional<std::string> Find(const std::string& text, const std::string& valueName,
                                 std::vector<std::string> keys = {kGameKey}) {
@@ -28,7 +30,9 @@ struct ValueCase {
     std::string body;  // lines of the game's section
     const char* valueName;
     std::optional<std::string> bytes;
-    friend std::ostream& operator<<(std::ostream& out, const ValueCase& c) { return out << c.label; }
+    friend std::ostream& operator<<(std::ostream& out, const ValueCase& c) {
+        return out << c.label;
+    }
 };
 
 class WineValueTest : public ::testing::TestWithParam<ValueCase> {};
@@ -50,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"RawUtf8Kept", "\"MAIN\"=\"caf\xc3\xa9\"", "MAIN", "caf\xc3\xa9\0"s},
         ValueCase{"Empty", "\"MAIN\"=\"\"", "MAIN", "\0"s},
         ValueCase{"DefaultValue", "@=\"dflt\"", "", "dflt\0"s},
-        ValueCase{"ExpandString", "\"MAIN\"=str(2):\"%ProgramFiles%\"", "MAIN", "%ProgramFiles%\0"s},
+        ValueCase{"ExpandString", "\"MAIN\"=str(2):\"%ProgramFiles%\"", "MAIN",
+                  "%ProgramFiles%\0"s},
         ValueCase{"Dword", "\"MAIN\"=dword:0000001e", "MAIN", "\x1e\0\0\0"s},
         ValueCase{"HexContinued", "\"MAIN\"=hex:41,42,\\\n  43,44", "MAIN", "ABCD"s},
         ValueCase{"HexStringIsConverted", "\"MAIN\"=hex(1):41,00,42,00,00,00", "MAIN", "AB\0"s},
@@ -65,40 +70,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(WineRegistryFile, MatchesTheKeyIgnoringCaseAndTrailingBackslash) {
-    const std::string text = std::string(kHeader) +
-                             "[software\\\\CODEMASTERS\\\\operation flashpoint] 1\n\"MAIN\"=\"x\"\n";
+    const std::string text =
+        std::string(kHeader) +
+        "[software\\\\CODEMASTERS\\\\operation flashpoint] 1\n\"MAIN\"=\"x\"\n";
     EXPECT_EQ(Find(text, "MAIN"), std::string("x\0", 2));
-    EXPECT_EQ(Find(text, "MAIN", {"Software\\Codemasters\\Operation Flashpoint"}), std::string("x\0", 2));
+    EXPECT_EQ(Find(text, "MAIN", {"Software\\Codemasters\\Operation Flashpoint"}),
+              std::string("x\0", 2));
 }
 
 TEST(WineRegistryFile, ValuesOfOtherKeysAreNotSeen) {
-    const std::string text = std::string(kHeader) +
-                             "[Software\\\\Codemasters\\\\Operation Flashpoint\\\\Sub] 1\n\"MAIN\"=\"sub\"\n"
-                             "[Software\\\\Codemasters] 1\n\"MAIN\"=\"parent\"\n";
+    const std::string text =
+        std::string(kHeader) +
+        "[Software\\\\Codemasters\\\\Operation Flashpoint\\\\Sub] 1\n\"MAIN\"=\"sub\"\n"
+        "[Software\\\\Codemasters] 1\n\"MAIN\"=\"parent\"\n";
     EXPECT_EQ(Find(text, "MAIN"), std::nullopt);
 }
 
 TEST(WineRegistryFile, PrefersTheFirstKeyGivenWhereverItStands) {
-    const std::string plain = "[Software\\\\Codemasters\\\\Operation Flashpoint] 1\n\"MAIN\"=\"plain\"\n";
-    const std::string wow = "[Software\\\\Wow6432Node\\\\Codemasters\\\\Operation Flashpoint] 1\n\"MAIN\"=\"wow\"\n";
-    const std::vector<std::string> keys = {"Software\\Wow6432Node\\Codemasters\\Operation Flashpoint\\", kGameKey};
+    const std::string plain =
+        "[Software\\\\Codemasters\\\\Operation Flashpoint] 1\n\"MAIN\"=\"plain\"\n";
+    const std::string wow =
+        "[Software\\\\Wow6432Node\\\\Codemasters\\\\Operation Flashpoint] 1\n\"MAIN\"=\"wow\"\n";
+    const std::vector<std::string> keys = {
+        "Software\\Wow6432Node\\Codemasters\\Operation Flashpoint\\", kGameKey};
     EXPECT_EQ(Find(std::string(kHeader) + plain + wow, "MAIN", keys), std::string("wow\0", 4));
     EXPECT_EQ(Find(std::string(kHeader) + wow + plain, "MAIN", keys), std::string("wow\0", 4));
     EXPECT_EQ(Find(std::string(kHeader) + plain, "MAIN", keys), std::string("plain\0", 6));
 }
 
 TEST(WineRegistryFile, CrLfLineEndsReadAsWell) {
-    const std::string text = "WINE REGISTRY Version 2\r\n[Software\\\\Codemasters\\\\Operation Flashpoint] 1\r\n"
-                             "\"MAIN\"=\"C:\\\\OFP\"\r\n";
+    const std::string text =
+        "WINE REGISTRY Version 2\r\n[Software\\\\Codemasters\\\\Operation Flashpoint] 1\r\n"
+        "\"MAIN\"=\"C:\\\\OFP\"\r\n";
     EXPECT_EQ(Find(text, "MAIN"), std::string("C:\\OFP\0", 7));
 }
 
 TEST(WineRegistryFile, DamagedFilesGiveNothingAndDoNotHang) {
     std::string junk;
     for (unsigned i = 0; i < 300000; ++i) junk.push_back(static_cast<char>((i * 7919u) % 256u));
-    const std::string longLine = std::string(kHeader) + kSection + "\"MAIN\"=\"" + std::string(200000, 'a') + "\"\n";
-    const std::string truncated = std::string(kHeader) + "[Software\\\\Codemasters\\\\Operation Fla";
-    const std::string brokenHeader = std::string(kHeader) + "[Software\\\\Codemasters\\\\Operation Flashpoint\\";
+    const std::string longLine =
+        std::string(kHeader) + kSection + "\"MAIN\"=\"" + std::string(200000, 'a') + "\"\n";
+    const std::string truncated =
+        std::string(kHeader) + "[Software\\\\Codemasters\\\\Operation Fla";
+    const std::string brokenHeader =
+        std::string(kHeader) + "[Software\\\\Codemasters\\\\Operation Flashpoint\\";
     for (const auto& text : {junk, longLine, truncated, brokenHeader, std::string()}) {
         EXPECT_EQ(Find(text, "MAIN"), std::nullopt);
     }
