@@ -1,6 +1,6 @@
 # The Debian packages the project needs, in one place. Sourced by the other scripts.
 HARROWGATE_PACKAGES=(
-    cmake g++ make pkg-config
+    cmake g++ make pkg-config clang-format git
     libgtest-dev googletest
     qt6-base-dev libx11-dev libxi-dev fonts-dejavu-core
     xvfb xauth xdotool

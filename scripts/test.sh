@@ -6,6 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
 
+echo "=== format ==="
+(cd "$root" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror)
+
 # The end-to-end tests need an X server; start a virtual one unless one was given.
 if [ -z "${DISPLAY:-}" ]; then
     for number in $(seq 90 99); do
