@@ -4,6 +4,7 @@
 // operations.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,10 @@ class FileOps {
 };
 
 std::unique_ptr<FileOps> MakeSystemFileOps();
+
+// How many times a folder's entries were read in full so far, to show that the common paths
+// (exactly spelled names, one lookup after another in one folder) read none or once.
+std::size_t DirectoryReadCount();
 
 // Descriptions shared by the backends, worded as players know them from Windows programs.
 inline constexpr const char* kFileNotFound = "File not found";

@@ -13,6 +13,7 @@ namespace {
 constexpr DWORD kNotListed =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
 constexpr std::size_t kMaxReadBytes = 64u << 20;
+std::size_t directoryReads = 0;
 
 std::string Describe(DWORD error) {
     switch (error) {
@@ -57,6 +58,7 @@ class WindowsFileOps final : public FileOps {
     FileList ListFiles(const std::string& folder, const std::string& pattern) override {
         if (!FolderExists(folder)) return {false, {}, kPathNotFound};
         FileList list;
+        ++directoryReads;
         WIN32_FIND_DATAA data;
         HANDLE find = FindFirstFileA((folder + "\\" + pattern).c_str(), &data);
         if (find == INVALID_HANDLE_VALUE) return list;
@@ -84,11 +86,15 @@ class WindowsFileOps final : public FileOps {
     }
 
     bool FilePresent(const std::string& path) override {
+        // An exact name: no wildcards, and no match through a short 8.3 name.
+        const std::string name = path.substr(path.find_last_of("\\/:") + 1);
+        if (name.empty() || name.find_first_of("*?") != std::string::npos) return false;
         WIN32_FIND_DATAA data;
         HANDLE find = FindFirstFileA(path.c_str(), &data);
         if (find == INVALID_HANDLE_VALUE) return false;
         FindClose(find);
-        return (data.dwFileAttributes & kNotListed) == 0;
+        return (data.dwFileAttributes & kNotListed) == 0 &&
+               EqualsIgnoringCase(data.cFileName, name);
     }
 
     FileResult Rename(const std::string& from, const std::string& to) override {

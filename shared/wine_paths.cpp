@@ -7,13 +7,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "file_ops.h"
 #include "name_matching.h"
 
 namespace harrowgate {
 namespace {
 
 constexpr std::size_t kMaxListings = 64;
-std::size_t scanCount = 0;
+std::size_t directoryReads = 0;
 
 std::optional<struct stat> StatPath(const std::string& path) {
     struct stat info {};
@@ -60,8 +61,8 @@ bool IsHidden(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-std::size_t DirectoryScanCount() {
-    return scanCount;
+std::size_t DirectoryReadCount() {
+    return directoryReads;
 }
 
 std::optional<DirectoryEntry> StatEntry(const std::string& folder, const std::string& name) {
@@ -95,7 +96,7 @@ WinePaths::Listing* WinePaths::CurrentListing(const std::string& folder) {
     }
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir) return nullptr;
-    ++scanCount;
+    ++directoryReads;
     if (listings_.size() >= kMaxListings) listings_.clear();
     Listing listing;
     listing.stamp = stamp;

@@ -73,9 +73,6 @@ class WinePaths {
     std::unordered_map<std::string, Listing> listings_;
 };
 
-// How many directories were read so far, to show that the common path reads none.
-std::size_t DirectoryScanCount();
-
 std::optional<DirectoryEntry> StatEntry(const std::string& folder, const std::string& name);
 
 }  // namespace harrowgate

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "fake_install.h"
+#include "platform.h"
 #include "temp_folder.h"
 
 namespace harrowgate {
@@ -45,7 +46,6 @@ TEST_P(SetAddonStateTest, RenamesTheLastLetterOnlyWhenFree) {
     const auto& c = GetParam();
     fixtures::TempFolder temp;
     const fixtures::FakeInstall install(temp.path());
-    fixtures::ScopedEnv prefix("WINEPREFIX", install.prefix().string());
     for (const auto& name : c.before) WriteFile(install.addons() / name, name);
     const auto files = MakeSystemFileOps();
     AddonCatalogue catalogue(*files, install.gamePath());
@@ -88,10 +88,20 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"HiddenIsNotSwitched", {".h.pbo"}, 0, ".h.pbo", false, {".h.pbo"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST(AddonCatalogue, HiddenFilesAreNotSwitched) {
+    fixtures::TempFolder temp;
+    const fixtures::FakeInstall install(temp.path());
+    WriteFile(install.addons() / "h.pbo");
+    if (!fixtures::MarkHidden(install.addons() / "h.pbo")) GTEST_SKIP() << "no hidden files here";
+    const auto files = MakeSystemFileOps();
+    AddonCatalogue catalogue(*files, install.gamePath());
+    EXPECT_FALSE(catalogue.SetAddonState(0, "h.pbo"));
+    EXPECT_EQ(FolderNames(install.addons()), Names{"h.pbo"});
+}
+
 TEST(AddonCatalogue, SwitchesInTheChosenFolderOnly) {
     fixtures::TempFolder temp;
     const fixtures::FakeInstall install(temp.path());
-    fixtures::ScopedEnv prefix("WINEPREFIX", install.prefix().string());
     WriteFile(install.addons() / "same.pbo");
     WriteFile(install.resistanceAddons() / "same.pbo");
     const auto files = MakeSystemFileOps();
@@ -106,7 +116,6 @@ TEST(AddonCatalogue, SwitchesInTheChosenFolderOnly) {
 TEST(AddonCatalogue, MissingGameFolderSwitchesNothing) {
     fixtures::TempFolder temp;
     const fixtures::FakeInstall install(temp.path(), {.gameFolder = "C:\\Not\\There"});
-    fixtures::ScopedEnv prefix("WINEPREFIX", install.prefix().string());
     const auto files = MakeSystemFileOps();
     std::filesystem::remove_all(install.game());
     AddonCatalogue catalogue(*files, install.gamePath());

@@ -7,7 +7,6 @@
 
 #include "fake_install.h"
 #include "temp_folder.h"
-#include "wine_paths.h"
 
 namespace harrowgate {
 namespace {
@@ -87,7 +86,6 @@ class TemplateActivationTest : public ::testing::Test {
 
     fixtures::TempFolder temp_;
     fixtures::FakeInstall install_{temp_.path()};
-    fixtures::ScopedEnv prefix_{"WINEPREFIX", install_.prefix().string()};
     std::unique_ptr<FileOps> files_ = MakeSystemFileOps();
     AddonCatalogue catalogue_{*files_, install_.gamePath()};
 };
@@ -141,10 +139,10 @@ TEST_F(TemplateActivationTest, ALargeTemplateReadsTheFolderOnceNotOncePerName) {
         if (i % 2 == 0) active.push_back(stem + ".pbo");
         if (i % 2 == 1) wanted.push_back(stem + ".pbo");
     }
-    const std::size_t before = DirectoryScanCount();
+    const std::size_t before = DirectoryReadCount();
     DeactivateAllAddons(catalogue_, active);
     EXPECT_EQ(Activate(wanted, TemplateMode::Plain), "");
-    EXPECT_LE(DirectoryScanCount() - before, 2u);
+    EXPECT_LE(DirectoryReadCount() - before, 2u);
     EXPECT_EQ(files_->ListFiles(catalogue_.ManagedFolder(), "*.pbo").names.size(), 5000u);
 }
 

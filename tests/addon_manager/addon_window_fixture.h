@@ -75,7 +75,6 @@ class AddonWindowTest : public ::testing::Test {
 
     fixtures::TempFolder temp_;
     fixtures::FakeInstall install_;
-    fixtures::ScopedEnv prefix_{"WINEPREFIX", install_.prefix().string()};
     std::unique_ptr<FileOps> system_ = MakeSystemFileOps();
     fixtures::FaultyFileOps files_{*system_};
     fixtures::RecordingPrompts prompts_;

@@ -113,7 +113,6 @@ class SaveWindowTest : public ::testing::Test {
 
     fixtures::TempFolder temp_;
     fixtures::FakeInstall install_;
-    fixtures::ScopedEnv prefix_{"WINEPREFIX", install_.prefix().string()};
     std::unique_ptr<FileOps> system_ = MakeSystemFileOps();
     fixtures::FaultyFileOps files_{*system_};
     fixtures::RecordingPrompts prompts_;
@@ -373,7 +372,6 @@ class SaveWindowFatalTest : public ::testing::TestWithParam<StartCase> {};
 TEST_P(SaveWindowFatalTest, AFailedLookupEndsBeforeTheWindowAppears) {
     fixtures::TempFolder temp;
     const fixtures::FakeInstall install(temp.path(), GetParam().options);
-    fixtures::ScopedEnv prefix("WINEPREFIX", install.prefix().string());
     const auto files = MakeSystemFileOps();
     fixtures::RecordingPrompts prompts;
     ScriptedKeys keys;

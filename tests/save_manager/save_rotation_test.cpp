@@ -1,7 +1,6 @@
 #include "save_rotation.h"
 
 #include <gtest/gtest.h>
-#include <sys/xattr.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,8 +12,8 @@
 #include "fake_install.h"
 #include "faulty_file_ops.h"
 #include "fixed_clock.h"
+#include "platform.h"
 #include "temp_folder.h"
-#include "wine_paths.h"
 
 namespace harrowgate {
 namespace {
@@ -199,9 +198,7 @@ TEST(SaveRotation, ReinstateRightAfterBackupFindsNoSave) {
 
 TEST(SaveRotation, HiddenSaveCountsAsAbsent) {
     CampaignFolder campaign({"save.fps", "save1.fps"});
-    if (::setxattr((campaign.host() / "save.fps").c_str(), "user.DOSATTRIB", "0x2", 3, 0) != 0) {
-        GTEST_SKIP() << "no user attributes on this file system";
-    }
+    if (!fixtures::MarkHidden(campaign.host() / "save.fps")) GTEST_SKIP() << "no hidden files here";
     const auto files = MakeSystemFileOps();
     const FixedClock clock(14, 5, ":");
     const SaveRotation rotation(*files, clock);
@@ -221,7 +218,6 @@ TEST(SaveRotation, TimeStampUsesTwoDigitsAndTheLocaleSeparator) {
 TEST(SaveRotation, WorksOnTheGamesWindowsPath) {
     fixtures::TempFolder temp;
     const fixtures::FakeInstall install(temp.path());
-    fixtures::ScopedEnv prefix("WINEPREFIX", install.prefix().string());
     fixtures::WriteFile(install.campaigns() / "1985" / "save.fps");
     const auto files = MakeSystemFileOps();
     const FixedClock clock(14, 5, ":");
@@ -291,10 +287,10 @@ TEST(SaveRotationScale, ThousandsOfBackupsCostOnePresenceTestEachAndOneScan) {
     const auto system = MakeSystemFileOps();
     FaultyFileOps files(*system);
     const FixedClock clock(14, 5, ":");
-    const std::size_t scansBefore = DirectoryScanCount();
+    const std::size_t scansBefore = DirectoryReadCount();
     EXPECT_EQ(SaveRotation(files, clock).BackupSave(campaign.path()).number, 3001);
     EXPECT_EQ(files.presenceTests(), 3002);  // save.fps, then 1 to 3001
-    EXPECT_LE(DirectoryScanCount() - scansBefore, 1u);
+    EXPECT_LE(DirectoryReadCount() - scansBefore, 1u);
 }
 
 TEST(SaveRotationScale, ReinstateDoesNothingWhenEverySixteenBitNumberIsTaken) {

@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/xattr.h>
-
-#include <cstring>
 #include <filesystem>
 
 #include "fake_install.h"
+#include "name_matching.h"
+#include "platform.h"
 #include "temp_folder.h"
-#include "wine_paths.h"
 
 namespace harrowgate {
 namespace {
@@ -18,6 +16,7 @@ namespace fs = std::filesystem;
 using fixtures::FolderNames;
 using fixtures::ReadFile;
 using fixtures::WriteFile;
+using Names = std::vector<std::string>;
 
 class FileOpsTest : public ::testing::Test {
   protected:
@@ -26,44 +25,20 @@ class FileOpsTest : public ::testing::Test {
 
     fixtures::TempFolder temp_;
     fixtures::FakeInstall install_{temp_.path()};
-    fixtures::ScopedEnv prefix_{"WINEPREFIX", install_.prefix().string()};
     std::unique_ptr<FileOps> files_ = MakeSystemFileOps();
 };
 
-TEST_F(FileOpsTest, ResolvesWindowsPathsInsideThePrefix) {
-    EXPECT_TRUE(files_->FolderExists(Addons()));
-    EXPECT_TRUE(
-        files_->FolderExists("c:/PROGRAM FILES/codemasters/operation flashpoint/RES/addons"));
-    EXPECT_TRUE(files_->FolderExists(install_.gamePath() + "\\\\Missions\\.\\..\\MPMissions"));
-    EXPECT_TRUE(files_->FolderExists(install_.addons().string()));  // a host path
-    EXPECT_FALSE(files_->FolderExists("D:\\Games"));                // no such drive link
-    EXPECT_FALSE(files_->FolderExists(install_.gamePath() + "\\nothing"));
-    WriteFile(install_.addons() / "file.pbo");
-    EXPECT_FALSE(files_->FolderExists(Addon("file.pbo")));
-}
-
-TEST_F(FileOpsTest, ExactlySpelledPathsCostNoDirectoryScan) {
-    WriteFile(install_.addons() / "a.pbo");
-    const std::size_t before = DirectoryScanCount();
-    EXPECT_TRUE(files_->FilePresent(install_.gamePath() + "\\AddOns\\a.pbo"));
-    EXPECT_EQ(DirectoryScanCount(), before);
-    // Another spelling needs one scan per folder; asking again reuses it.
-    EXPECT_TRUE(files_->FilePresent(install_.gamePath() + "\\addons\\A.PBO"));
-    const std::size_t afterFirst = DirectoryScanCount();
-    EXPECT_EQ(afterFirst, before + 2);
-    EXPECT_TRUE(files_->FilePresent(install_.gamePath() + "\\addons\\A.PBO"));
-    EXPECT_EQ(DirectoryScanCount(), afterFirst);
-}
-
 TEST_F(FileOpsTest, ListsMatchingOrdinaryFilesIgnoringCaseSorted) {
-    for (const char* name : {"b.pbo", "A.PBO", "c.Pbo", ".hidden.pbo", "d.pbx", "e.pbo.bak"}) {
+    for (const char* name : {"b.pbo", "A.PBO", "c.Pbo", "hidden.pbo", "d.pbx", "e.pbo.bak"}) {
         WriteFile(install_.addons() / name);
     }
+    if (!fixtures::MarkHidden(install_.addons() / "hidden.pbo"))
+        GTEST_SKIP() << "no hidden files here";
     fs::create_directory(install_.addons() / "folder.pbo");
     const auto list = files_->ListFiles(Addons(), "*.pbo");
     ASSERT_TRUE(list.ok);
-    EXPECT_EQ(list.names, (std::vector<std::string>{"A.PBO", "b.pbo", "c.Pbo"}));
-    EXPECT_EQ(files_->ListFiles(Addons(), "*.pbx").names, (std::vector<std::string>{"d.pbx"}));
+    EXPECT_EQ(list.names, (Names{"A.PBO", "b.pbo", "c.Pbo"}));
+    EXPECT_EQ(files_->ListFiles(Addons(), "*.pbx").names, (Names{"d.pbx"}));
 
     const auto missing = files_->ListFiles(install_.gamePath() + "\\gone", "*.pbo");
     EXPECT_FALSE(missing.ok);
@@ -75,36 +50,20 @@ TEST_F(FileOpsTest, ListingFollowsChangesMadeBehindItsBack) {
     EXPECT_EQ(files_->ListFiles(Addons(), "*.pbo").names.size(), 1u);
     WriteFile(install_.addons() / "b.pbo");
     fs::remove(install_.addons() / "a.pbo");
-    EXPECT_EQ(files_->ListFiles(Addons(), "*.pbo").names, (std::vector<std::string>{"b.pbo"}));
+    EXPECT_EQ(files_->ListFiles(Addons(), "*.pbo").names, (Names{"b.pbo"}));
 }
 
 TEST_F(FileOpsTest, PresenceIsExactNameInAnyCaseOrdinaryVisibleFilesOnly) {
     WriteFile(install_.addons() / "SAVE2.FPS");
-    WriteFile(install_.addons() / ".save.fps");
+    WriteFile(install_.addons() / "save.fps");
+    const bool hidden = fixtures::MarkHidden(install_.addons() / "save.fps");
     fs::create_directory(install_.addons() / "save3.fps");
     EXPECT_TRUE(files_->FilePresent(Addon("save2.fps")));
     EXPECT_TRUE(files_->FilePresent(Addon("SAVE2.FPS")));
-    EXPECT_FALSE(files_->FilePresent(Addon(".save.fps")));
+    EXPECT_EQ(files_->FilePresent(Addon("save.fps")), !hidden);
     EXPECT_FALSE(files_->FilePresent(Addon("save3.fps")));
     EXPECT_FALSE(files_->FilePresent(Addon("save?.fps")));
     EXPECT_FALSE(files_->FilePresent(install_.gamePath() + "\\gone\\save2.fps"));
-}
-
-TEST_F(FileOpsTest, WinesHiddenAndSystemAttributesHideFiles) {
-    for (const char* name : {"save.fps", "save1.fps", "save2.fps", "save3.fps"})
-        WriteFile(install_.addons() / name);
-    const auto mark = [&](const char* name, const char* value) {
-        return ::setxattr((install_.addons() / name).c_str(), "user.DOSATTRIB", value,
-                          std::strlen(value), 0) == 0;
-    };
-    if (!mark("save.fps", "0x2")) GTEST_SKIP() << "no user attributes on this file system";
-    ASSERT_TRUE(mark("save1.fps", "0x4"));
-    ASSERT_TRUE(mark("save2.fps", "0x21"));  // read-only and archive: still listed
-    EXPECT_FALSE(files_->FilePresent(Addon("save.fps")));
-    EXPECT_FALSE(files_->FilePresent(Addon("SAVE1.FPS")));
-    EXPECT_TRUE(files_->FilePresent(Addon("save2.fps")));
-    EXPECT_EQ(files_->ListFiles(Addons(), "*.fps").names,
-              (std::vector<std::string>{"save2.fps", "save3.fps"}));
 }
 
 TEST_F(FileOpsTest, RenameNeverReplacesATargetInAnyCase) {
@@ -120,9 +79,11 @@ TEST_F(FileOpsTest, RenameNeverReplacesATargetInAnyCase) {
 TEST_F(FileOpsTest, RenameChangingOnlyCaseSucceeds) {
     WriteFile(install_.addons() / "ABC.PBO", "data");
     ASSERT_TRUE(files_->Rename(Addon("ABC.PBO"), Addon("ABC.PBo")).ok);
-    EXPECT_EQ(FolderNames(install_.addons()), (std::vector<std::string>{"ABC.PBo"}));
-    EXPECT_TRUE(files_->Rename(Addon("abc.pbo"), Addon("ABC.PBo")).ok);  // onto itself
-    EXPECT_EQ(ReadFile(install_.addons() / "ABC.PBo"), "data");
+    const Names renamed = FolderNames(install_.addons());
+    EXPECT_EQ(renamed, (Names{fixtures::CaseOnlyRenameChangesCase() ? "ABC.PBo" : "ABC.PBO"}));
+    EXPECT_TRUE(files_->Rename(Addon("abc.pbo"), Addon(renamed.front())).ok);  // onto itself
+    EXPECT_EQ(FolderNames(install_.addons()), renamed);
+    EXPECT_EQ(ReadFile(install_.addons() / renamed.front()), "data");
 }
 
 TEST_F(FileOpsTest, RenameOfAMissingFileFails) {
@@ -142,10 +103,12 @@ TEST_F(FileOpsTest, ReplaceSwapsInOneStepAndKeepsTheTargetsSpelling) {
     WriteFile(install_.addons() / "SAVE.FPS", "current");
     WriteFile(install_.addons() / "save2.fps", "backup");
     ASSERT_TRUE(files_->Replace(Addon("save2.fps"), Addon("save.fps")).ok);
-    EXPECT_EQ(FolderNames(install_.addons()), (std::vector<std::string>{"SAVE.FPS"}));
-    EXPECT_EQ(ReadFile(install_.addons() / "SAVE.FPS"), "backup");
+    const Names names = FolderNames(install_.addons());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(FoldCase(names.front()), "save.fps");
+    EXPECT_EQ(ReadFile(install_.addons() / names.front()), "backup");
     EXPECT_FALSE(files_->Replace(Addon("save2.fps"), Addon("save.fps")).ok);
-    EXPECT_EQ(ReadFile(install_.addons() / "SAVE.FPS"), "backup");
+    EXPECT_EQ(ReadFile(install_.addons() / names.front()), "backup");
 }
 
 TEST_F(FileOpsTest, DeleteRefusesReadOnlyFiles) {
@@ -154,7 +117,7 @@ TEST_F(FileOpsTest, DeleteRefusesReadOnlyFiles) {
     fs::permissions(install_.addons() / "save1.fps", fs::perms::owner_read | fs::perms::group_read);
     EXPECT_EQ(files_->Delete(Addon("save1.fps")).error, "Permission denied");
     EXPECT_TRUE(files_->Delete(Addon("SAVE2.fps")).ok);
-    EXPECT_EQ(FolderNames(install_.addons()), (std::vector<std::string>{"save1.fps"}));
+    EXPECT_EQ(FolderNames(install_.addons()), (Names{"save1.fps"}));
     EXPECT_FALSE(files_->Delete(Addon("save2.fps")).ok);
 }
 
@@ -162,9 +125,11 @@ TEST_F(FileOpsTest, WriteReplacesWholeAndReadGetsBytesBack) {
     const std::string bytes = std::string("a.pbo\r\n\0\xff", 9);
     ASSERT_TRUE(files_->WriteFile(Addon("t.txt"), bytes).ok);
     EXPECT_EQ(files_->ReadFile(Addon("T.TXT")).bytes, bytes);
-    ASSERT_TRUE(files_->WriteFile(Addon("T.txt"), "new").ok);  // writes over the existing spelling
-    EXPECT_EQ(FolderNames(install_.addons()), (std::vector<std::string>{"t.txt"}));
-    EXPECT_EQ(ReadFile(install_.addons() / "t.txt"), "new");
+    ASSERT_TRUE(files_->WriteFile(Addon("T.txt"), "new").ok);  // the same file, whole
+    const Names names = FolderNames(install_.addons());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(FoldCase(names.front()), "t.txt");
+    EXPECT_EQ(ReadFile(install_.addons() / names.front()), "new");
     EXPECT_FALSE(files_->WriteFile(install_.gamePath() + "\\gone\\t.txt", "x").ok);
     EXPECT_EQ(files_->ReadFile(Addon("none.txt")).error, "File not found");
 }

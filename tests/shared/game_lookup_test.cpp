@@ -27,11 +27,10 @@ class GameLookupTest : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(GameLookupTest, FindsGameAndPlayerInEitherPrefixLayout) {
     fixtures::TempFolder temp;
     const FakeInstall install(temp.path(), {.wow64 = GetParam().wow64});
-    fixtures::ScopedEnv prefix("WINEPREFIX", install.prefix().string());
 
     const auto game = LookupGamePath();
     EXPECT_TRUE(game.Found());
-    EXPECT_EQ(game.value, "C:\\Program Files\\Codemasters\\Operation Flashpoint");
+    EXPECT_EQ(game.value, install.gamePath());
     EXPECT_EQ(game.fatalMessage, "");
     const auto player = LookupPlayerName();
     EXPECT_EQ(player.value, "Ranger");
@@ -52,31 +51,26 @@ INSTANTIATE_TEST_SUITE_P(Layouts, GameLookupTest,
 TEST(GameLookup, MissingPlayerFailsOnlyThePlayerLookup) {
     fixtures::TempFolder temp;
     const FakeInstall install(temp.path(), {.registerPlayer = false});
-    fixtures::ScopedEnv prefix("WINEPREFIX", install.prefix().string());
     EXPECT_TRUE(LookupGamePath().Found());
     const auto player = LookupPlayerName();
     EXPECT_FALSE(player.Found());
     EXPECT_EQ(player.fatalMessage, "OFP User not registered correctly");
 }
 
-TEST(GameLookup, UnregisteredGameSaysWhereItLooked) {
+TEST(GameLookup, UnregisteredGameEndsWithItsMessage) {
     fixtures::TempFolder temp;
     const FakeInstall install(temp.path(), {.registerGame = false});
-    fixtures::ScopedEnv prefix("WINEPREFIX", install.prefix().string());
     const auto game = LookupGamePath();
     EXPECT_FALSE(game.Found());
     EXPECT_EQ(game.fatalMessage, "OFP not registered correctly");
-    EXPECT_NE(game.diagnostic.find(install.prefix().string() + "/system.reg"), std::string::npos);
-    EXPECT_NE(game.diagnostic.find("WINEPREFIX"), std::string::npos);
 }
 
 TEST(GameLookup, TooLongOrBrokenValuesLookUnregistered) {
     fixtures::TempFolder temp;
     const FakeInstall install(temp.path());
-    fixtures::ScopedEnv prefix("WINEPREFIX", install.prefix().string());
-    install.WriteRegistry({fixtures::RegStringLine("MAIN", std::string(300, 'C'))}, {});
+    install.WriteRegistry({fixtures::RegString("MAIN", std::string(300, 'C'))}, {});
     EXPECT_EQ(LookupGamePath().fatalMessage, "OFP not registered correctly");
-    install.WriteRegistry({"\"MAIN\"=hex:"}, {});
+    install.WriteRegistry({fixtures::RegBinary("MAIN", "")}, {});
     const auto broken = LookupGamePath();
     EXPECT_EQ(broken.fatalMessage, "OFP not registered correctly");
     EXPECT_EQ(broken.errorMessage.rfind("ERROR # 5 : ", 0), 0u);
@@ -85,9 +79,9 @@ TEST(GameLookup, TooLongOrBrokenValuesLookUnregistered) {
 TEST(GameLookup, TrailingBackslashIsKeptAndStillResolves) {
     fixtures::TempFolder temp;
     const FakeInstall install(temp.path(), {.gameFolder = "C:\\Games\\OFP\\"});
-    fixtures::ScopedEnv prefix("WINEPREFIX", install.prefix().string());
     const auto game = LookupGamePath();
-    EXPECT_EQ(game.value + kStandardAddonsSubPath, "C:\\Games\\OFP\\\\addons");
+    EXPECT_EQ(game.value, install.gamePath());
+    EXPECT_TRUE(game.value.ends_with("\\OFP\\"));  // kept as registered: the sub-path doubles it
     EXPECT_TRUE(MakeSystemFileOps()->FolderExists(game.value + kStandardAddonsSubPath));
 }
 

@@ -1,0 +1,79 @@
+// File operations off Windows: Windows paths resolved inside the Wine prefix, dot-names and
+// Wine's attributes as hidden files, and the cost of resolving names.
+#include <gtest/gtest.h>
+#include <sys/xattr.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "fake_install.h"
+#include "file_ops.h"
+#include "temp_folder.h"
+
+namespace harrowgate {
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::WriteFile;
+using Names = std::vector<std::string>;
+
+class WineFileOpsTest : public ::testing::Test {
+  protected:
+    std::string Addons() const { return install_.gamePath() + "\\addons"; }
+    std::string Addon(const std::string& name) const { return Addons() + "\\" + name; }
+
+    fixtures::TempFolder temp_;
+    fixtures::FakeInstall install_{temp_.path()};
+    std::unique_ptr<FileOps> files_ = MakeSystemFileOps();
+};
+
+TEST_F(WineFileOpsTest, ResolvesWindowsPathsInsideThePrefix) {
+    EXPECT_TRUE(files_->FolderExists(Addons()));
+    EXPECT_TRUE(
+        files_->FolderExists("c:/PROGRAM FILES/codemasters/operation flashpoint/RES/addons"));
+    EXPECT_TRUE(files_->FolderExists(install_.gamePath() + "\\\\Missions\\.\\..\\MPMissions"));
+    EXPECT_TRUE(files_->FolderExists(install_.addons().string()));  // a host path
+    EXPECT_FALSE(files_->FolderExists("D:\\Games"));                // no such drive link
+    EXPECT_FALSE(files_->FolderExists(install_.gamePath() + "\\nothing"));
+    WriteFile(install_.addons() / "file.pbo");
+    EXPECT_FALSE(files_->FolderExists(Addon("file.pbo")));
+}
+
+TEST_F(WineFileOpsTest, ExactlySpelledPathsCostNoDirectoryScan) {
+    WriteFile(install_.addons() / "a.pbo");
+    const std::size_t before = DirectoryReadCount();
+    EXPECT_TRUE(files_->FilePresent(install_.gamePath() + "\\AddOns\\a.pbo"));
+    EXPECT_EQ(DirectoryReadCount(), before);
+    // Another spelling needs one scan per folder; asking again reuses it.
+    EXPECT_TRUE(files_->FilePresent(install_.gamePath() + "\\addons\\A.PBO"));
+    const std::size_t afterFirst = DirectoryReadCount();
+    EXPECT_EQ(afterFirst, before + 2);
+    EXPECT_TRUE(files_->FilePresent(install_.gamePath() + "\\addons\\A.PBO"));
+    EXPECT_EQ(DirectoryReadCount(), afterFirst);
+}
+
+TEST_F(WineFileOpsTest, WinesHiddenAndSystemAttributesHideFiles) {
+    for (const char* name : {"save.fps", "save1.fps", "save2.fps", "save3.fps"})
+        WriteFile(install_.addons() / name);
+    const auto mark = [&](const char* name, const char* value) {
+        return ::setxattr((install_.addons() / name).c_str(), "user.DOSATTRIB", value,
+                          std::strlen(value), 0) == 0;
+    };
+    if (!mark("save.fps", "0x2")) GTEST_SKIP() << "no user attributes on this file system";
+    ASSERT_TRUE(mark("save1.fps", "0x4"));
+    ASSERT_TRUE(mark("save2.fps", "0x21"));  // read-only and archive: still listed
+    EXPECT_FALSE(files_->FilePresent(Addon("save.fps")));
+    EXPECT_FALSE(files_->FilePresent(Addon("SAVE1.FPS")));
+    EXPECT_TRUE(files_->FilePresent(Addon("save2.fps")));
+    EXPECT_EQ(files_->ListFiles(Addons(), "*.fps").names, (Names{"save2.fps", "save3.fps"}));
+}
+
+TEST_F(WineFileOpsTest, DotNamesStandForHiddenFiles) {
+    WriteFile(install_.addons() / ".hidden.pbo");
+    WriteFile(install_.addons() / "shown.pbo");
+    EXPECT_FALSE(files_->FilePresent(Addon(".hidden.pbo")));
+    EXPECT_EQ(files_->ListFiles(Addons(), "*.pbo").names, Names{"shown.pbo"});
+}
+
+}  // namespace
+}  // namespace harrowgate
