@@ -1,5 +1,7 @@
-#include <shellapi.h>
 #include <windows.h>
+
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
 
 #include "folder_opener.h"
 

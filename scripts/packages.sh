@@ -4,4 +4,5 @@ HARROWGATE_PACKAGES=(
     libgtest-dev googletest
     qt6-base-dev libx11-dev libxi-dev fonts-dejavu-core
     xvfb xauth xdotool
+    g++-mingw-w64-x86-64-posix wine64
 )

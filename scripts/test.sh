@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, then builds and runs every test twice, once with
-# warnings as errors and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# warnings as errors and once under AddressSanitizer and UndefinedBehaviorSanitizer, and last
+# cross-builds the model for Windows and runs its tests under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -34,4 +35,6 @@ run_build() {
 run_build ci
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_build sanitize -DHARROWGATE_SANITIZE=ON
+echo "=== windows build (under Wine) ==="
+"$root/scripts/windows-tests.sh" "$root/build/windows"
 echo "All tests passed."

@@ -91,7 +91,7 @@ class PosixFileOps final : public FileOps {
         return real ? std::string(real.get()) : *host;
     }
 
-    bool FilePresent(const std::string& path) override { return FindFile(path).has_value(); }
+    bool FilePresent(const std::string& path) override { return FindFile(path, false).has_value(); }
 
     FileResult Rename(const std::string& from, const std::string& to) override {
         const auto source = FindFile(from);
@@ -203,15 +203,19 @@ class PosixFileOps final : public FileOps {
         std::string Host() const { return Join(folder, entry.name); }
     };
 
-    std::optional<FoundFile> FindFile(const std::string& path) {
+    // Hidden files are found only when asked for: a search skips them, but on Windows a rename,
+    // delete or read by name works on them like on any other file.
+    std::optional<FoundFile> FindFile(const std::string& path, bool includeHidden = true) {
         const auto parent = paths_.ResolveParent(path);
         if (!parent.ok) return std::nullopt;
-        if (auto exact = StatEntry(parent.folder, parent.name);
-            exact && exact->regular && !exact->hidden) {
+        const auto wanted = [&](const DirectoryEntry& entry) {
+            return entry.regular && (includeHidden || !entry.hidden);
+        };
+        if (auto exact = StatEntry(parent.folder, parent.name); exact && wanted(*exact)) {
             return FoundFile{parent.folder, *exact};
         }
         for (auto& entry : paths_.FindAllCases(parent.folder, parent.name)) {
-            if (entry.regular && !entry.hidden) return FoundFile{parent.folder, std::move(entry)};
+            if (wanted(entry)) return FoundFile{parent.folder, std::move(entry)};
         }
         return std::nullopt;
     }

@@ -153,4 +153,8 @@ std::unique_ptr<FileOps> MakeSystemFileOps() {
     return std::make_unique<WindowsFileOps>();
 }
 
+std::size_t DirectoryReadCount() {
+    return directoryReads;
+}
+
 }  // namespace harrowgate

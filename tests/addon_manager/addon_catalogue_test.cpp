@@ -67,7 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"Off", {"abc.pbo"}, 0, "abc.pbo", true, {"abc.pbx"}},
         SwitchCase{"OnFromAnyNonZero", {"abc.pbx"}, -7, "abc.pbx", true, {"abc.pbo"}},
         SwitchCase{"OnlyLastLetterChanges", {"ABC.PBO"}, 0, "ABC.PBO", true, {"ABC.PBx"}},
-        SwitchCase{"CaseOnlyRename", {"ABC.PBO"}, 1, "ABC.PBO", true, {"ABC.PBo"}},
+        SwitchCase{"CaseOnlyRename",
+                   {"ABC.PBO"},
+                   1,
+                   "ABC.PBO",
+                   true,
+                   {fixtures::CaseOnlyRenameChangesCase() ? "ABC.PBo" : "ABC.PBO"}},
         SwitchCase{"AlreadyActive", {"abc.pbo"}, 1, "abc.pbo", true, {"abc.pbo"}},
         SwitchCase{"TargetTaken",
                    {"Mine.pbo", "Mine.pbx"},
@@ -84,20 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"SourceFoundIgnoringCase", {"MIXED.PBO"}, 0, "mixed.pbo", true, {"mixed.pbx"}},
         SwitchCase{"OneCharacter", {"a"}, 0, "a", true, {"x"}},
         SwitchCase{"Empty", {"a.pbo"}, 0, "", false, {"a.pbo"}},
-        SwitchCase{"Missing", {}, 0, "none.pbo", false, {}},
-        SwitchCase{"HiddenIsNotSwitched", {".h.pbo"}, 0, ".h.pbo", false, {".h.pbo"}}),
+        SwitchCase{"Missing", {}, 0, "none.pbo", false, {}}),
     [](const auto& info) { return std::string(info.param.label); });
-
-TEST(AddonCatalogue, HiddenFilesAreNotSwitched) {
-    fixtures::TempFolder temp;
-    const fixtures::FakeInstall install(temp.path());
-    WriteFile(install.addons() / "h.pbo");
-    if (!fixtures::MarkHidden(install.addons() / "h.pbo")) GTEST_SKIP() << "no hidden files here";
-    const auto files = MakeSystemFileOps();
-    AddonCatalogue catalogue(*files, install.gamePath());
-    EXPECT_FALSE(catalogue.SetAddonState(0, "h.pbo"));
-    EXPECT_EQ(FolderNames(install.addons()), Names{"h.pbo"});
-}
 
 TEST(AddonCatalogue, SwitchesInTheChosenFolderOnly) {
     fixtures::TempFolder temp;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <set>
@@ -294,19 +296,23 @@ TEST(SaveRotationScale, ThousandsOfBackupsCostOnePresenceTestEachAndOneScan) {
 }
 
 TEST(SaveRotationScale, ReinstateDoesNothingWhenEverySixteenBitNumberIsTaken) {
-    CampaignFolder campaign({"save.fps"});
-    for (int n = 1; n <= 32767; ++n) {
-        std::ofstream(campaign.host() / ("save" + std::to_string(n) + ".fps"));
-    }
-    const auto files = MakeSystemFileOps();
+    CampaignFolder campaign({"save.fps", "save32767.fps"});
+    const auto system = MakeSystemFileOps();
+    // Backups 1 to 32767 all present, without writing 32767 files.
+    FaultyFileOps files(*system);
+    files.SetPresence([](const std::string& path) -> std::optional<bool> {
+        const auto name = path.substr(path.find_last_of("\\/") + 1);
+        if (name == "save.fps") return std::nullopt;
+        const long number = std::strtol(name.c_str() + 4, nullptr, 10);
+        return number >= 1 && number <= 32767;
+    });
     const FixedClock clock(14, 5, ":");
-    const SaveRotation rotation(*files, clock);
+    const SaveRotation rotation(files, clock);
     const auto result = rotation.ReinstateSave(campaign.path());
     EXPECT_EQ(result.number, 0);
     EXPECT_FALSE(result.failed);
-    EXPECT_TRUE(fs::exists(campaign.host() / "save.fps"));
-    EXPECT_TRUE(fs::exists(campaign.host() / "save32767.fps"));
-    EXPECT_EQ(rotation.BackupSave(campaign.path()).number, 32768);  // not limited
+    EXPECT_EQ(campaign.Contents(), Unchanged({"save.fps", "save32767.fps"}));
+    EXPECT_EQ(rotation.FirstFreeBackupNumber(campaign.path()), 32768);  // the backup is not limited
 }
 
 // Whatever is refused, no content disappears except a reinstated-over save and purged backups.
