@@ -1,13 +1,8 @@
-#include "file_ops.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 
-#include "fake_install.h"
+#include "file_ops_fixture.h"
 #include "name_matching.h"
 #include "platform.h"
-#include "temp_folder.h"
 
 namespace harrowgate {
 namespace {
@@ -17,16 +12,6 @@ using fixtures::FolderNames;
 using fixtures::ReadFile;
 using fixtures::WriteFile;
 using Names = std::vector<std::string>;
-
-class FileOpsTest : public ::testing::Test {
-  protected:
-    std::string Addons() const { return install_.gamePath() + "\\addons"; }
-    std::string Addon(const std::string& name) const { return Addons() + "\\" + name; }
-
-    fixtures::TempFolder temp_;
-    fixtures::FakeInstall install_{temp_.path()};
-    std::unique_ptr<FileOps> files_ = MakeSystemFileOps();
-};
 
 TEST_F(FileOpsTest, ListsMatchingOrdinaryFilesIgnoringCaseSorted) {
     for (const char* name : {"b.pbo", "A.PBO", "c.Pbo", "hidden.pbo", "d.pbx", "e.pbo.bak"}) {

@@ -6,9 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "fake_install.h"
-#include "file_ops.h"
-#include "temp_folder.h"
+#include "file_ops_fixture.h"
 
 namespace harrowgate {
 namespace {
@@ -17,15 +15,7 @@ namespace fs = std::filesystem;
 using fixtures::WriteFile;
 using Names = std::vector<std::string>;
 
-class WineFileOpsTest : public ::testing::Test {
-  protected:
-    std::string Addons() const { return install_.gamePath() + "\\addons"; }
-    std::string Addon(const std::string& name) const { return Addons() + "\\" + name; }
-
-    fixtures::TempFolder temp_;
-    fixtures::FakeInstall install_{temp_.path()};
-    std::unique_ptr<FileOps> files_ = MakeSystemFileOps();
-};
+class WineFileOpsTest : public FileOpsTest {};
 
 TEST_F(WineFileOpsTest, ResolvesWindowsPathsInsideThePrefix) {
     EXPECT_TRUE(files_->FolderExists(Addons()));
