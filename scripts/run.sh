@@ -39,4 +39,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: the program runs on the virtual display $DISPLAY."
 fi
 
+# Qt wants a private runtime folder; a root shell or a bare session may not have one.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
+fi
 exec "$build/$folder/$program"

@@ -8,7 +8,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 echo "=== format ==="
-(cd "$root" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror)
+(cd "$root" && { git ls-files '*.cpp' '*.h' 2>/dev/null ||
+    find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print; } |
+    xargs clang-format --dry-run --Werror)
 
 # The end-to-end tests need an X server; start a virtual one unless one was given.
 if [ -z "${DISPLAY:-}" ]; then
