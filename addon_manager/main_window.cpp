@@ -206,11 +206,6 @@ bool Main::Form_Load() {
     return true;
 }
 
-const std::string& Main::gamePath() const {
-    static const std::string none;
-    return catalogue_ ? catalogue_->gamePath() : none;
-}
-
 const std::string& Main::addonFolder() const {
     static const std::string none;
     return catalogue_ ? catalogue_->addonFolder() : none;
@@ -240,9 +235,19 @@ bool Main::ShowAddonFolder() {
     return false;
 }
 
-void Main::RefreshList(int index) {
+bool Main::RefreshList(int index) {
     const FileResult result = PBO_[index]->Refresh();
     if (!result.ok) ShowError(Local(result.error) + "\r\n" + Local(PBO_[index]->folder()));
+    return result.ok;
+}
+
+void Main::RefreshLists() {
+    // One message for a folder that went missing, not one per list.
+    if (RefreshList(0)) {
+        RefreshList(1);
+    } else {
+        PBO_[1]->Refresh();
+    }
 }
 
 void Main::Opt_Click(int index) {
@@ -295,8 +300,7 @@ void Main::MoveSelectedAddons(std::int16_t direction) {
             }
         }
     }
-    RefreshList(0);
-    RefreshList(1);
+    RefreshLists();
 }
 
 std::vector<std::string> Main::ActiveListNames() const {
@@ -355,8 +359,7 @@ void Main::LoadAddonTemplate() {
             }
         }
     }
-    RefreshList(0);
-    RefreshList(1);
+    RefreshLists();
 }
 
 void Main::PBO_Click(int index) {

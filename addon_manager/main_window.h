@@ -49,7 +49,6 @@ class Main : public QWidget {
     void MoveSelectedAddons(std::int16_t direction);
     void Form_Resize();
 
-    const std::string& gamePath() const;
     const std::string& addonFolder() const;
     int popupListIndex() const { return popupListIndex_; }
 
@@ -61,7 +60,8 @@ class Main : public QWidget {
     void ShowError(const QString& text);
     // Runs a handler; an unexpected error is shown rather than ending the program.
     void Guarded(const std::function<void()>& handler);
-    void RefreshList(int index);
+    bool RefreshList(int index);
+    void RefreshLists();
     std::vector<std::string> ActiveListNames() const;
     QString StartFolder() const;
 

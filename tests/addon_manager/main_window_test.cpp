@@ -211,7 +211,7 @@ TEST_F(AddonWindowTest, FolderRemovedWhileShownGivesAMessageNotACrash) {
     Click(0, "a.pbo");
     fs::remove_all(install_.addons());
     QTest::mouseClick(Button(2), Qt::LeftButton);
-    ASSERT_FALSE(prompts_.messages.empty());
+    ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].text.left(16), "Path not found\r\n");
     EXPECT_EQ(List(0)->count(), 0);
 }
