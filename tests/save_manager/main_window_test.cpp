@@ -255,6 +255,19 @@ TEST_F(SaveWindowTest, PurgeReportsTheBackupsDeleted) {
     EXPECT_EQ(FileList(), (Names{"save.fps", "save4.fps"}));
 }
 
+// Mended: a backup that could not be deleted is not counted, and the report says so.
+TEST_F(SaveWindowTest, PurgeSaysWhatItCouldNotDelete) {
+    for (const char* name : {"save1.fps", "save2.fps"}) WriteFile(campaign() / name);
+    fs::permissions(campaign() / "save1.fps", fs::perms::owner_read);
+    Start();
+    OpenCampaign();
+    QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(prompts_.messages,
+              (std::vector<ShownMessage>{{"1 old save file/s purged\r\n1 could not be deleted",
+                                          MessageIcon::Information, "Purge Old Save Files"}}));
+    EXPECT_EQ(FileList(), (Names{"save.fps", "save1.fps"}));
+}
+
 TEST_F(SaveWindowTest, ExploreOpensTheWorkingFolderAndShowsNothing) {
     Start();
     OpenCampaign();
