@@ -59,6 +59,13 @@ bool IsHidden(const std::string& folder, const std::string& name) {
     return name.starts_with('.') || HasHiddenAttribute(Join(folder, name));
 }
 
+// Setting an attribute does not change the folder, so a kept listing cannot know it: the
+// hidden flag is read afresh whenever an entry is handed out.
+DirectoryEntry Fresh(const std::string& folder, DirectoryEntry entry) {
+    entry.hidden = IsHidden(folder, entry.name);
+    return entry;
+}
+
 }  // namespace
 
 std::size_t DirectoryReadCount() {
@@ -127,7 +134,9 @@ std::vector<DirectoryEntry> WinePaths::FindAllCases(const std::string& folder,
     const Listing* listing = CurrentListing(folder);
     if (listing == nullptr) return found;
     const auto [first, last] = listing->namesByFolded.equal_range(FoldCase(name));
-    for (auto it = first; it != last; ++it) found.push_back(listing->byName.at(it->second));
+    for (auto it = first; it != last; ++it) {
+        found.push_back(Fresh(folder, listing->byName.at(it->second)));
+    }
     return found;
 }
 
@@ -144,7 +153,7 @@ std::optional<std::vector<DirectoryEntry>> WinePaths::ListEntries(const std::str
     if (listing == nullptr) return std::nullopt;
     std::vector<DirectoryEntry> entries;
     entries.reserve(listing->byName.size());
-    for (const auto& [name, entry] : listing->byName) entries.push_back(entry);
+    for (const auto& [name, entry] : listing->byName) entries.push_back(Fresh(folder, entry));
     return entries;
 }
 

@@ -58,6 +58,18 @@ TEST_F(WineFileOpsTest, WinesHiddenAndSystemAttributesHideFiles) {
     EXPECT_EQ(files_->ListFiles(Addons(), "*.fps").names, (Names{"save2.fps", "save3.fps"}));
 }
 
+TEST_F(WineFileOpsTest, HidingAFileAfterItWasListedHidesIt) {
+    WriteFile(install_.addons() / "a.pbo");
+    WriteFile(install_.addons() / "B.PBO");
+    EXPECT_EQ(files_->ListFiles(Addons(), "*.pbo").names, (Names{"a.pbo", "B.PBO"}));
+    // Wine's attrib sets the attribute without touching the folder.
+    if (::setxattr((install_.addons() / "B.PBO").c_str(), "user.DOSATTRIB", "0x2", 3, 0) != 0) {
+        GTEST_SKIP() << "no user attributes on this file system";
+    }
+    EXPECT_EQ(files_->ListFiles(Addons(), "*.pbo").names, Names{"a.pbo"});
+    EXPECT_FALSE(files_->FilePresent(Addon("b.pbo")));
+}
+
 TEST_F(WineFileOpsTest, DotNamesStandForHiddenFiles) {
     WriteFile(install_.addons() / ".hidden.pbo");
     WriteFile(install_.addons() / "shown.pbo");
