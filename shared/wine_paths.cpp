@@ -110,12 +110,10 @@ WinePaths::Listing* WinePaths::CurrentListing(const std::string& folder) {
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
-        DirectoryEntry item{name,
-                            entry->d_type == DT_REG,
-                            entry->d_type == DT_DIR,
-                            IsHidden(folder, name),
-                            info->st_dev,
-                            entry->d_ino};
+        // The hidden flag is read when the entry is handed out (see Fresh).
+        DirectoryEntry item{
+            name,        entry->d_type == DT_REG, entry->d_type == DT_DIR, false, info->st_dev,
+            entry->d_ino};
         // Links and file systems that do not report types need a look at the target.
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             const auto target = StatEntry(folder, name);
