@@ -9,7 +9,7 @@ wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Debug -DHARROWGATE_WERROR=ON -DHARROWGATE_BUILD_WINDOWS=OFF \
+    -DCMAKE_BUILD_TYPE=Debug -DHARROWGATE_WERROR=ON -DHARROWGATE_BUILD_GUI=OFF \
     -DHARROWGATE_GTEST_SOURCE=/usr/src/googletest >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
