@@ -1,8 +1,8 @@
 #include "emblems.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 
 namespace harrowgate {
 namespace {
@@ -34,22 +34,10 @@ QImage QuellarEmblem(int size) {
     painter.setPen(QPen(QColor(0x4a, 0x33, 0x16), 1.0));
     painter.setBrush(QColor(0xc8, 0x9b, 0x5a));
     painter.drawRect(QRectF(5.5, 12.5, 15, 13));
-    QPainterPath top;
-    top.moveTo(5.5, 12.5);
-    top.lineTo(9.5, 8.5);
-    top.lineTo(24.5, 8.5);
-    top.lineTo(20.5, 12.5);
-    top.closeSubpath();
     painter.setBrush(QColor(0xe0, 0xbc, 0x82));
-    painter.drawPath(top);
-    QPainterPath side;
-    side.moveTo(20.5, 12.5);
-    side.lineTo(24.5, 8.5);
-    side.lineTo(24.5, 21.5);
-    side.lineTo(20.5, 25.5);
-    side.closeSubpath();
+    painter.drawPolygon(QPolygonF({{5.5, 12.5}, {9.5, 8.5}, {24.5, 8.5}, {20.5, 12.5}}));
     painter.setBrush(QColor(0xa3, 0x78, 0x3d));
-    painter.drawPath(side);
+    painter.drawPolygon(QPolygonF({{20.5, 12.5}, {24.5, 8.5}, {24.5, 21.5}, {20.5, 25.5}}));
     painter.drawLine(QPointF(5.5, 19), QPointF(20.5, 19));
     // The switch: a green lamp.
     painter.setPen(QPen(QColor(0x1d, 0x4d, 0x12), 1.0));
@@ -66,16 +54,10 @@ QImage BrisvaneEmblem(int size) {
     QImage image = Canvas(size);
     Begin(painter, image, size);
     // Body with the cut corner.
-    QPainterPath body;
-    body.moveTo(3.5, 3.5);
-    body.lineTo(25.5, 3.5);
-    body.lineTo(28.5, 6.5);
-    body.lineTo(28.5, 28.5);
-    body.lineTo(3.5, 28.5);
-    body.closeSubpath();
     painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.0));
     painter.setBrush(QColor(0x80, 0x80, 0x80));
-    painter.drawPath(body);
+    painter.drawPolygon(
+        QPolygonF({{3.5, 3.5}, {25.5, 3.5}, {28.5, 6.5}, {28.5, 28.5}, {3.5, 28.5}}));
     // Metal shutter with its slot.
     painter.setBrush(QColor(0xc0, 0xc0, 0xc0));
     painter.drawRect(QRectF(9.5, 3.5, 13, 9));
