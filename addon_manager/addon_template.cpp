@@ -70,7 +70,7 @@ bool IsSafeAddonName(const std::string& name) {
 }
 
 bool FileExists(FileOps& files, const std::string& path) {
-    return files.FilePresent(path);
+    return files.FileExists(path);
 }
 
 void DeactivateAllAddons(AddonCatalogue& catalogue, const std::vector<std::string>& activeNames) {

@@ -315,8 +315,9 @@ QString Main::StartFolder() const {
 }
 
 void Main::SaveAddonTemplate() {
-    const auto chosen = prompts_.SaveFileName(this, StartFolder(), kSaveFilter);
+    const auto chosen = prompts_.SaveFileName(this, StartFolder(), lastDialogName_, kSaveFilter);
     if (!chosen || chosen->isEmpty()) return;
+    lastDialogName_ = *chosen;
     const std::string name = TemplateSaveName(Local8Bit(*chosen));
     // The name may have grown by ".TXT", which the dialog never saw: ask here for both.
     if (files_.FilePresent(name) || QFileInfo::exists(Local(name))) {
@@ -330,8 +331,9 @@ void Main::SaveAddonTemplate() {
 }
 
 void Main::LoadAddonTemplate() {
-    const auto chosen = prompts_.OpenFileName(this, StartFolder(), kLoadFilter);
+    const auto chosen = prompts_.OpenFileName(this, StartFolder(), lastDialogName_, kLoadFilter);
     if (chosen && !chosen->isEmpty()) {
+        lastDialogName_ = *chosen;
         const std::string name = Local8Bit(*chosen);
         const TemplateMode mode = TemplateModeFor(name);
         if (mode == TemplateMode::Invalid) {

@@ -69,6 +69,8 @@ class Main : public QWidget {
     UserPrompts& prompts_;
     std::unique_ptr<AddonCatalogue> catalogue_;
     std::int16_t popupListIndex_ = 0;
+    // The file dialogs' last chosen name, offered again by the next one, as `CDialog` kept it.
+    QString lastDialogName_;
 
     std::array<FileListBox*, 2> PBO_{};
     std::array<QPushButton*, 5> cmd_{};

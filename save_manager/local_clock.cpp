@@ -6,11 +6,9 @@
 
 namespace harrowgate {
 
-int LocalClock::Hour() const {
-    return QTime::currentTime().hour();
-}
-int LocalClock::Minute() const {
-    return QTime::currentTime().minute();
+TimeOfDay LocalClock::Now() const {
+    const QTime now = QTime::currentTime();
+    return {now.hour(), now.minute()};
 }
 
 std::string LocalClock::TimeSeparator() const {

@@ -9,8 +9,7 @@ namespace harrowgate {
 
 class LocalClock final : public SaveClock {
   public:
-    int Hour() const override;
-    int Minute() const override;
+    TimeOfDay Now() const override;
     std::string TimeSeparator() const override;
 };
 

@@ -49,7 +49,6 @@ Main::Main(Services services, QWidget* parent)
     // Before the load the lists show the process's current folder, as a new program's would.
     SetDirFolder(QDir::currentPath());
     Drive1_->ShowDriveOf(Dir1_->folder());
-    Timer1_->start();
 }
 
 Main::~Main() = default;
@@ -153,6 +152,9 @@ bool Main::Form_Load() {
     const auto campaigns =
         services_.files.NativeFolder(game.value + CampaignsSubPath(player.value));
     if (campaigns) SetDirFolder(Local(*campaigns));
+    // Only now: a tick during a failed start (its message box runs events) would act on the
+    // folder the program was started from.
+    Timer1_->start();
     return true;
 }
 

@@ -41,7 +41,8 @@ long SaveRotation::FirstFreeBackupNumber(const std::string& folder) const {
 }
 
 std::string SaveRotation::TimeStamp() const {
-    return TwoDigits(clock_.Hour()) + clock_.TimeSeparator() + TwoDigits(clock_.Minute());
+    const TimeOfDay now = clock_.Now();
+    return TwoDigits(now.hour) + clock_.TimeSeparator() + TwoDigits(now.minute);
 }
 
 SaveActionResult SaveRotation::BackupSave(const std::string& folder) const {

@@ -9,12 +9,17 @@
 
 namespace harrowgate {
 
-// The local time of day and the user's time separator; tests fix both.
+struct TimeOfDay {
+    int hour = 0;
+    int minute = 0;
+};
+
+// The local time of day and the user's time separator; tests fix both. The time comes in one
+// reading: hour and minute read apart could straddle the hour (14:59 read as 14:00).
 class SaveClock {
   public:
     virtual ~SaveClock() = default;
-    virtual int Hour() const = 0;
-    virtual int Minute() const = 0;
+    virtual TimeOfDay Now() const = 0;
     virtual std::string TimeSeparator() const = 0;
 };
 

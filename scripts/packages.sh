@@ -3,6 +3,6 @@ HARROWGATE_PACKAGES=(
     cmake g++ make pkg-config clang-format git
     libgtest-dev googletest
     qt6-base-dev libx11-dev libxi-dev fonts-dejavu-core
-    xvfb xauth xdotool
+    xvfb xauth xdotool desktop-file-utils
     g++-mingw-w64-x86-64-posix wine64
 )

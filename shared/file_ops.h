@@ -47,16 +47,20 @@ class FileOps {
     // True when `path` names an ordinary, non-hidden file, found by its exact name in any letter
     // case. Any failure of the search counts as not present.
     virtual bool FilePresent(const std::string& path) = 0;
+    // True when a file of that name is there to be opened, hidden or not (a hidden file can be
+    // opened by name, as on Windows).
+    virtual bool FileExists(const std::string& path) = 0;
     // Fails, changing nothing, when the target name is taken (in any letter case) by a file
     // other than the source.
     virtual FileResult Rename(const std::string& from, const std::string& to) = 0;
     // Puts `from` in the place of `to` in one step: afterwards either `to` holds the former
-    // `from`, or nothing has changed.
+    // `from`, or nothing has changed. Refuses a read-only `to`, as Windows does.
     virtual FileResult Replace(const std::string& from, const std::string& to) = 0;
     // Fails for a read-only file, as on Windows.
     virtual FileResult Delete(const std::string& path) = 0;
     virtual FileContents ReadFile(const std::string& path) = 0;
-    // Writes the whole file or leaves the old one as it was.
+    // Writes the whole file or leaves the old one as it was. An existing file keeps its
+    // permissions, and a symbolic link stays a link: its target is written.
     virtual FileResult WriteFile(const std::string& path, std::string_view bytes) = 0;
 };
 

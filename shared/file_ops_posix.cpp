@@ -44,6 +44,27 @@ std::string DescribeErrno(int error) {
 
 // Atomic rename that refuses an existing target; link and unlink where the file system lacks
 // RENAME_NOREPLACE.
+// No write permission stands for the read-only attribute, which Windows will neither delete nor
+// replace. The mode is read rather than access() asked, which says yes to root.
+bool IsReadOnly(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) != 0 || (info.st_mode & 0222) == 0;
+}
+
+// Where a chain of symbolic links ends, so that writing through a link keeps it; the path itself
+// when it is no link.
+std::string FollowLinks(std::string path) {
+    for (int depth = 0; depth < 40; ++depth) {
+        char target[4096];
+        const ssize_t size = ::readlink(path.c_str(), target, sizeof target);
+        if (size < 0 || static_cast<std::size_t>(size) >= sizeof target) return path;
+        std::string next(target, static_cast<std::size_t>(size));
+        if (!next.starts_with('/')) next = path.substr(0, path.find_last_of('/') + 1) + next;
+        path = std::move(next);
+    }
+    return path;
+}
+
 int RenameNoReplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
@@ -93,6 +114,8 @@ class PosixFileOps final : public FileOps {
 
     bool FilePresent(const std::string& path) override { return FindFile(path, false).has_value(); }
 
+    bool FileExists(const std::string& path) override { return FindFile(path).has_value(); }
+
     FileResult Rename(const std::string& from, const std::string& to) override {
         const auto source = FindFile(from);
         if (!source) return FileResult::Failure(kFileNotFound);
@@ -123,7 +146,9 @@ class PosixFileOps final : public FileOps {
         if (!target.ok) return FileResult::Failure(kPathNotFound);
         std::string name = target.name;
         if (const auto existing = paths_.FindEntry(target.folder, target.name)) {
-            if (!existing->regular) return FileResult::Failure(kPermissionDenied);
+            if (!existing->regular || IsReadOnly(Join(target.folder, existing->name))) {
+                return FileResult::Failure(kPermissionDenied);
+            }
             name = existing->name;
         }
         if (::rename(source->Host().c_str(), Join(target.folder, name).c_str()) != 0) {
@@ -137,11 +162,7 @@ class PosixFileOps final : public FileOps {
     FileResult Delete(const std::string& path) override {
         const auto file = FindFile(path);
         if (!file) return FileResult::Failure(kFileNotFound);
-        struct stat info {};
-        // No write permission stands for the read-only attribute, which Windows will not delete.
-        if (::stat(file->Host().c_str(), &info) != 0 || (info.st_mode & 0222) == 0) {
-            return FileResult::Failure(kPermissionDenied);
-        }
+        if (IsReadOnly(file->Host())) return FileResult::Failure(kPermissionDenied);
         if (::unlink(file->Host().c_str()) != 0) return FileResult::Failure(DescribeErrno(errno));
         paths_.NoteRemoved(file->folder, file->entry.name);
         return FileResult::Success();
@@ -171,12 +192,26 @@ class PosixFileOps final : public FileOps {
             if (!existing->regular) return FileResult::Failure(kPermissionDenied);
             name = existing->name;
         }
-        std::string temp = Join(target.folder, "." + name + ".XXXXXX");
+        const std::string destination = FollowLinks(Join(target.folder, name));
+        struct stat old {};
+        const bool replacing = ::stat(destination.c_str(), &old) == 0;
+        if (replacing && (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0)) {
+            return FileResult::Failure(kPermissionDenied);
+        }
+        const auto slash = destination.find_last_of('/');
+        std::string temp =
+            destination.substr(0, slash + 1) + "." + destination.substr(slash + 1) + ".XXXXXX";
         const int fd = ::mkstemp(temp.data());
         if (fd < 0) return FileResult::Failure(DescribeErrno(errno));
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        if (replacing) {
+            // Handing the file back to its owner works as root only; else it stays the writer's.
+            [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+            ::fchmod(fd, old.st_mode & 07777);
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            ::fchmod(fd, 0666 & ~mask);
+        }
         bool written = true;
         for (std::size_t done = 0; written && done < bytes.size();) {
             const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -187,7 +222,7 @@ class PosixFileOps final : public FileOps {
         const int writeError = written ? 0 : errno;
         written = written && ::fsync(fd) == 0;
         written = (::close(fd) == 0) && written;
-        if (!written || ::rename(temp.c_str(), Join(target.folder, name).c_str()) != 0) {
+        if (!written || ::rename(temp.c_str(), destination.c_str()) != 0) {
             const int error = writeError ? writeError : errno;
             ::unlink(temp.c_str());
             return FileResult::Failure(DescribeErrno(error));

@@ -97,6 +97,11 @@ class WindowsFileOps final : public FileOps {
                EqualsIgnoringCase(data.cFileName, name);
     }
 
+    bool FileExists(const std::string& path) override {
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+
     FileResult Rename(const std::string& from, const std::string& to) override {
         return MoveFileA(from.c_str(), to.c_str()) ? FileResult::Success() : LastError();
     }
@@ -138,7 +143,11 @@ class WindowsFileOps final : public FileOps {
                 return FileResult::Failure("Disk full");
             }
         }
-        if (!MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        // ReplaceFileA keeps the old file's attributes and permissions; a move makes a new file.
+        const bool replacing = FileExists(path);
+        if (replacing ? !ReplaceFileA(path.c_str(), temp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                      nullptr, nullptr)
+                      : !MoveFileExA(temp, path.c_str(), MOVEFILE_WRITE_THROUGH)) {
             const FileResult failure = LastError();
             DeleteFileA(temp);
             return failure;

@@ -17,22 +17,26 @@ FileResult FileListBox::SetFolder(std::string folder) {
 }
 
 FileResult FileListBox::Refresh() {
-    QSet<QString> selected;
-    for (const QListWidgetItem* item : selectedItems()) selected.insert(item->text());
-    const QString current = currentItem() != nullptr ? currentItem()->text() : QString();
+    QSet<QByteArray> selected;
+    for (const QListWidgetItem* item : selectedItems()) selected.insert(NameOf(item));
+    const QByteArray current = currentItem() != nullptr ? NameOf(currentItem()) : QByteArray();
 
     const FileList list = files_.ListFiles(folder_, pattern_);
     clear();
     if (!list.ok) return FileResult::Failure(list.error);
-    QStringList names;
-    names.reserve(static_cast<qsizetype>(list.names.size()));
-    for (const auto& name : list.names) names.append(QString::fromLocal8Bit(name));
-    addItems(names);
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(list.names.size()));
+    // Bytes the system's encoding cannot hold show as replacement characters.
+    for (const auto& name : list.names) shown.append(QString::fromLocal8Bit(name));
+    addItems(shown);
     const bool signalsWereBlocked = blockSignals(true);
     for (int row = 0; row < count(); ++row) {
         QListWidgetItem* entry = item(row);
-        if (entry->text() == current) setCurrentItem(entry, QItemSelectionModel::NoUpdate);
-        if (selected.contains(entry->text())) entry->setSelected(true);
+        const QByteArray name =
+            QByteArray::fromStdString(list.names[static_cast<std::size_t>(row)]);
+        entry->setData(kNameRole, name);
+        if (name == current) setCurrentItem(entry, QItemSelectionModel::NoUpdate);
+        if (selected.contains(name)) entry->setSelected(true);
     }
     blockSignals(signalsWereBlocked);
     return FileResult::Success();
@@ -40,7 +44,11 @@ FileResult FileListBox::Refresh() {
 
 std::string FileListBox::ItemText(int index) const {
     const QListWidgetItem* entry = item(index);
-    return entry != nullptr ? entry->text().toLocal8Bit().toStdString() : std::string();
+    return entry != nullptr ? NameOf(entry).toStdString() : std::string();
+}
+
+QByteArray FileListBox::NameOf(const QListWidgetItem* entry) {
+    return entry->data(kNameRole).toByteArray();
 }
 
 void FileListBox::mousePressEvent(QMouseEvent* event) {

@@ -21,6 +21,7 @@ class FileListBox : public QListWidget {
     // Reads the folder again, keeping the selection of entries that are still there.
     FileResult Refresh();
     const std::string& folder() const { return folder_; }
+    // The file's name exactly as the system gave it, whatever the entry shows.
     std::string ItemText(int index) const;
 
   signals:
@@ -32,6 +33,11 @@ class FileListBox : public QListWidget {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    // Each entry keeps its name's bytes: a name in another encoding (Latin-1 from an old archive)
+    // would not survive the round trip through the shown text.
+    static constexpr int kNameRole = Qt::UserRole + 1;
+    static QByteArray NameOf(const QListWidgetItem* entry);
+
     FileOps& files_;
     std::string pattern_ = "*";
     std::string folder_;

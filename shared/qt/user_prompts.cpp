@@ -1,7 +1,9 @@
 #include "user_prompts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace harrowgate {
@@ -12,6 +14,15 @@ QString ForDisplay(QString text) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
+}
+
+// The last name, in its own folder as the classic dialog opened it there; where that folder is
+// gone, the name in the start folder.
+QString DialogStart(const QString& startFolder, const QString& lastName) {
+    if (lastName.isEmpty()) return startFolder;
+    const QFileInfo last(lastName);
+    if (last.isAbsolute() && last.dir().exists()) return last.absoluteFilePath();
+    return QDir(startFolder).filePath(last.fileName());
 }
 
 }  // namespace
@@ -26,17 +37,19 @@ void QtUserPrompts::Message(QWidget* parent, const QString& text, MessageIcon ic
 }
 
 std::optional<QString> QtUserPrompts::OpenFileName(QWidget* parent, const QString& startFolder,
-                                                   const QString& filter) {
-    const QString name = QFileDialog::getOpenFileName(parent, QString(), startFolder, filter);
+                                                   const QString& lastName, const QString& filter) {
+    const QString name =
+        QFileDialog::getOpenFileName(parent, QString(), DialogStart(startFolder, lastName), filter);
     if (name.isEmpty()) return std::nullopt;
     return name;
 }
 
 std::optional<QString> QtUserPrompts::SaveFileName(QWidget* parent, const QString& startFolder,
-                                                   const QString& filter) {
+                                                   const QString& lastName, const QString& filter) {
     // The window asks before replacing, also for names it extends itself.
-    const QString name = QFileDialog::getSaveFileName(parent, QString(), startFolder, filter,
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString name =
+        QFileDialog::getSaveFileName(parent, QString(), DialogStart(startFolder, lastName), filter,
+                                     nullptr, QFileDialog::DontConfirmOverwrite);
     if (name.isEmpty()) return std::nullopt;
     return name;
 }

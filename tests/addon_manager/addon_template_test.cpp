@@ -108,6 +108,14 @@ TEST_F(TemplateActivationTest, ForcedModeRenamesPresentNamesToo) {
               (Names{fixtures::CaseOnlyRenameChangesCase() ? "ABOX.PBo" : "ABOX.PBO", "a.pbo"}));
 }
 
+// A hidden file can still be opened by name, so a plain template finds it where it is.
+TEST_F(TemplateActivationTest, AHiddenActiveAddonCountsAsLocated) {
+    WriteFile(install_.addons() / "h.pbo");
+    if (!fixtures::MarkHidden(install_.addons() / "h.pbo")) GTEST_SKIP() << "no hidden files here";
+    EXPECT_EQ(Activate({"h.pbo"}, TemplateMode::Plain), "");
+    EXPECT_EQ(FolderNames(install_.addons()), Names{"h.pbo"});
+}
+
 TEST_F(TemplateActivationTest, ATakenActiveNameIsReportedMissing) {
     WriteFile(install_.addons() / "d.pbx");
     WriteFile(install_.addons() / "D.PBO.bak");

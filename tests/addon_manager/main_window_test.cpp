@@ -148,6 +148,29 @@ TEST_F(AddonWindowTest, SelectAllSkipsOfficialEntriesAndKeepsTheirSelection) {
     EXPECT_EQ(Selected(List(0)), (Names{"Mine.pbo"}));
 }
 
+// Old archives unpack names in Latin-1, which is no UTF-8: the list must act on the bytes.
+TEST_F(AddonWindowTest, NamesOutsideTheSystemsEncodingMoveBothWays) {
+    const std::string latin1 = "caf\xe9";
+    WriteFile(install_.addons() / (latin1 + ".pbo"), "latin-1");
+    Start();
+    const auto found = List(0)->findItems(QString::fromUtf8("caf\uFFFD.pbo"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);  // shown readably
+    RightClick(0);
+    SelectAll();
+    QTest::mouseClick(Button(2), Qt::LeftButton);
+    EXPECT_EQ(fixtures::ReadFile(install_.addons() / (latin1 + ".pbx")), "latin-1");
+    EXPECT_EQ(Items(List(1)), (Names{"a.pbx", "b.pbx", "c.pbx", latin1 + ".pbx", "Mine.pbx"}));
+    EXPECT_EQ(Selected(List(0)), Names{"Mine.pbo"});  // only the taken one stays
+
+    Click(1, "c.pbx");  // a selection that survives a re-read keeps the bytes too
+    List(1)->item(3)->setSelected(true);
+    List(1)->Refresh();
+    EXPECT_EQ(Selected(List(1)), (Names{"c.pbx", latin1 + ".pbx"}));
+    QTest::mouseClick(Button(3), Qt::LeftButton);
+    EXPECT_EQ(fixtures::ReadFile(install_.addons() / (latin1 + ".pbo")), "latin-1");
+    EXPECT_EQ(fixtures::ReadFile(install_.addons() / "c.pbo"), "c.pbo");
+}
+
 TEST_F(AddonWindowTest, SelectAllActsOnTheListRightClickedLast) {
     Start();
     EXPECT_EQ(window_.popupListIndex(), 0);

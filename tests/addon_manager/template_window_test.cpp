@@ -127,6 +127,24 @@ TEST_F(TemplateWindowTest, DialogsStartInTheManagedFolderWithTheFilters) {
     EXPECT_EQ(prompts_.dialogs[1].filter, "Text (*.txt);;All Files (*)");
 }
 
+TEST_F(TemplateWindowTest, EachDialogOffersTheNameChosenLast) {
+    Start();
+    const QString saved = QString::fromStdString((temp_.path() / "mission").string());
+    Save(saved);
+    Load(std::nullopt);
+    const QString loaded = Template("other.txt", "a.pbo\r\n");
+    Load(loaded);
+    Save(std::nullopt);
+    ASSERT_EQ(prompts_.dialogs.size(), 4u);
+    EXPECT_EQ(prompts_.dialogs[0].lastName, "");
+    EXPECT_EQ(prompts_.dialogs[1].lastName, saved);  // as chosen, before ".TXT" was added
+    EXPECT_EQ(prompts_.dialogs[2].lastName, saved);  // a cancel keeps it
+    EXPECT_EQ(prompts_.dialogs[3].lastName, loaded);
+    for (const auto& dialog : prompts_.dialogs) {
+        EXPECT_EQ(dialog.startFolder.toStdString(), install_.addons().string());
+    }
+}
+
 TEST_F(TemplateWindowTest, CancelSwitchesNothingButRereadsTheLists) {
     Start();
     fixtures::WriteFile(install_.addons() / "new.pbo");

@@ -18,7 +18,9 @@ for program in quellar brisvane; do
     grep -q '^Categories=.*Game;' "$entry" || { echo "$program.desktop: not in the Game category"; status=1; }
     grep -q "^Exec=$program\$" "$entry" || { echo "$program.desktop: wrong Exec line"; status=1; }
     grep -q "^Icon=$program\$" "$entry" || { echo "$program.desktop: wrong Icon line"; status=1; }
-    if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$entry" || status=1; fi
+    # Warnings count: a second main category, for one, lists the program twice in some menus.
+    report=$(desktop-file-validate "$entry" 2>&1) || status=1
+    [ -z "$report" ] || { echo "$report"; status=1; }
 done
 [ -x "$prefix/bin/quellar" ] && [ -x "$prefix/bin/brisvane" ] || { echo "programs not executable"; status=1; }
 exit $status

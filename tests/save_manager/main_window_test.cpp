@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,6 +139,17 @@ TEST_F(SaveWindowTest, StartsOnThePlayersCampaigns) {
     EXPECT_EQ(timer->interval(), 5000);
     EXPECT_EQ(Find<DriveList>("Drive1")->currentText(), "c: (Wine)");
     EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST_F(SaveWindowTest, FileListKeepsNamesOutsideTheSystemsEncoding) {
+    WriteFile(campaign() / "caf\xe9.fps", "latin-1");
+    Start();
+    OpenCampaign();
+    EXPECT_EQ(FileList(), (Names{"caf\xe9.fps", "save.fps"}));
+    EXPECT_EQ(Find<FileListBox>("File1")->item(0)->text(), QString::fromUtf8("caf\uFFFD.fps"));
+    keys_.Press(kVirtualKeyScrollLock);
+    Tick();  // the re-read after the backup keeps it too
+    EXPECT_EQ(FileList(), (Names{"caf\xe9.fps", "save1.fps"}));
 }
 
 TEST_F(SaveWindowTest, WithoutReadableKeysTheStatusLineSaysSo) {
@@ -390,11 +402,25 @@ TEST_P(SaveWindowFatalTest, AFailedLookupEndsBeforeTheWindowAppears) {
     ScriptedKeys keys;
     const fixtures::FixedClock clock{14, 5, ":"};
     RecordingOpener opener;
+    // Started from a folder that holds a save, with SCROLL LOCK pressed while the message shows.
+    const fs::path startFolder = temp.path() / "started here";
+    WriteFile(startFolder / "save.fps", "not the game's");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(startFolder.string())));
     Main window(Services{*files, prompts, keys, clock, opener});
+    prompts.whileMessageOpen = [&] {
+        keys.Press(kVirtualKeyScrollLock);
+        // A running timer would tick now; a short interval spares the test five seconds.
+        window.findChild<QTimer*>("Timer1")->setInterval(1);
+        QTest::qWait(30);
+    };
     EXPECT_FALSE(window.Form_Load());
+    QDir::setCurrent(before);
     EXPECT_EQ(prompts.messages,
               (std::vector<ShownMessage>{{GetParam().message, MessageIcon::Critical, "Tesk"}}));
     EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(keys.queries, 0);
+    EXPECT_EQ(FolderNames(startFolder), Names{"save.fps"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -430,8 +456,11 @@ TEST(LocalClock, TakesTheSeparatorFromTheLocalesTimeFormat) {
     EXPECT_EQ(SeparatorOfTimeFormat("HH'h'mm"), "h");
     EXPECT_EQ(SeparatorOfTimeFormat("mm"), ":");
     const LocalClock clock;
-    EXPECT_GE(clock.Hour(), 0);
-    EXPECT_LE(clock.Hour(), 23);
+    const TimeOfDay now = clock.Now();
+    EXPECT_GE(now.hour, 0);
+    EXPECT_LE(now.hour, 23);
+    EXPECT_GE(now.minute, 0);
+    EXPECT_LE(now.minute, 59);
     EXPECT_FALSE(clock.TimeSeparator().empty());
 }
 

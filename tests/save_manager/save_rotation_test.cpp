@@ -217,6 +217,26 @@ TEST(SaveRotation, TimeStampUsesTwoDigitsAndTheLocaleSeparator) {
               "Last save file created @ 09.03");
 }
 
+// A clock on the turn of the hour: each reading is a minute later than the one before.
+class TurningClock final : public SaveClock {
+  public:
+    TimeOfDay Now() const override {
+        ++readings;
+        return readings == 1 ? TimeOfDay{14, 59} : TimeOfDay{15, 0};
+    }
+    std::string TimeSeparator() const override { return ":"; }
+    mutable int readings = 0;
+};
+
+TEST(SaveRotation, TimeStampIsOneReadingOfTheClock) {
+    CampaignFolder campaign({"save.fps"});
+    const auto files = MakeSystemFileOps();
+    const TurningClock clock;
+    EXPECT_EQ(SaveRotation(*files, clock).BackupSave(campaign.path()).statusText,
+              "Last save file created @ 14:59");
+    EXPECT_EQ(clock.readings, 1);
+}
+
 TEST(SaveRotation, WorksOnTheGamesWindowsPath) {
     fixtures::TempFolder temp;
     const fixtures::FakeInstall install(temp.path());

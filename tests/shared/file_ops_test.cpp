@@ -51,6 +51,19 @@ TEST_F(FileOpsTest, PresenceIsExactNameInAnyCaseOrdinaryVisibleFilesOnly) {
     EXPECT_FALSE(files_->FilePresent(install_.gamePath() + "\\gone\\save2.fps"));
 }
 
+TEST_F(FileOpsTest, AFileExistsForOpeningEvenWhenHidden) {
+    WriteFile(install_.addons() / "Hidden.pbo");
+    if (!fixtures::MarkHidden(install_.addons() / "Hidden.pbo"))
+        GTEST_SKIP() << "no hidden files here";
+    fs::create_directory(install_.addons() / "folder.pbo");
+    EXPECT_FALSE(files_->FilePresent(Addon("hidden.pbo")));
+    EXPECT_TRUE(files_->FileExists(Addon("hidden.pbo")));
+    EXPECT_TRUE(files_->FileExists(Addon("HIDDEN.PBO")));
+    EXPECT_FALSE(files_->FileExists(Addon("folder.pbo")));
+    EXPECT_FALSE(files_->FileExists(Addon("none.pbo")));
+    EXPECT_FALSE(files_->FileExists(install_.gamePath() + "\\gone\\hidden.pbo"));
+}
+
 TEST_F(FileOpsTest, RenameNeverReplacesATargetInAnyCase) {
     WriteFile(install_.addons() / "Mine.pbo", "active");
     WriteFile(install_.addons() / "MINE.PBX", "inactive");
@@ -94,6 +107,15 @@ TEST_F(FileOpsTest, ReplaceSwapsInOneStepAndKeepsTheTargetsSpelling) {
     EXPECT_EQ(ReadFile(install_.addons() / names.front()), "backup");
     EXPECT_FALSE(files_->Replace(Addon("save2.fps"), Addon("save.fps")).ok);
     EXPECT_EQ(ReadFile(install_.addons() / names.front()), "backup");
+}
+
+TEST_F(FileOpsTest, ReplaceRefusesAReadOnlyTarget) {
+    WriteFile(install_.addons() / "save.fps", "current");
+    WriteFile(install_.addons() / "save1.fps", "backup");
+    fs::permissions(install_.addons() / "save.fps", fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(files_->Replace(Addon("save1.fps"), Addon("SAVE.FPS")).error, "Permission denied");
+    EXPECT_EQ(ReadFile(install_.addons() / "save.fps"), "current");
+    EXPECT_EQ(ReadFile(install_.addons() / "save1.fps"), "backup");
 }
 
 TEST_F(FileOpsTest, DeleteRefusesReadOnlyFiles) {

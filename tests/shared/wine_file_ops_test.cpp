@@ -77,5 +77,36 @@ TEST_F(WineFileOpsTest, DotNamesStandForHiddenFiles) {
     EXPECT_EQ(files_->ListFiles(Addons(), "*.pbo").names, Names{"shown.pbo"});
 }
 
+TEST_F(WineFileOpsTest, WritingKeepsALinkAndTheFilesPermissions) {
+    const fs::path shared = temp_.path() / "shared";
+    fs::create_directory(shared);
+    WriteFile(shared / "mission.txt", "old");
+    fs::permissions(shared / "mission.txt", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(shared / "mission.txt", install_.addons() / "mission.txt");
+    WriteFile(install_.addons() / "own.txt", "old");
+    fs::permissions(install_.addons() / "own.txt",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    ASSERT_TRUE(files_->WriteFile(Addon("MISSION.TXT"), "new").ok);
+    ASSERT_TRUE(files_->WriteFile(Addon("own.txt"), "new").ok);
+
+    EXPECT_TRUE(fs::is_symlink(install_.addons() / "mission.txt"));
+    EXPECT_EQ(fixtures::ReadFile(shared / "mission.txt"), "new");
+    EXPECT_EQ(fs::status(shared / "mission.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(install_.addons() / "own.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fixtures::ReadFile(install_.addons() / "own.txt"), "new");
+    // No temporary file is left beside either.
+    EXPECT_EQ(fixtures::FolderNames(shared), Names{"mission.txt"});
+}
+
+TEST_F(WineFileOpsTest, WritingRefusesAReadOnlyFile) {
+    WriteFile(install_.addons() / "kept.txt", "old");
+    fs::permissions(install_.addons() / "kept.txt", fs::perms::owner_read);
+    EXPECT_EQ(files_->WriteFile(Addon("kept.txt"), "new").error, "Permission denied");
+    EXPECT_EQ(fixtures::ReadFile(install_.addons() / "kept.txt"), "old");
+}
+
 }  // namespace
 }  // namespace harrowgate
