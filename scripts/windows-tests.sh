@@ -4,7 +4,7 @@
 #   scripts/windows-tests.sh [build folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/windows}
+build=$(realpath -m "${1:-$root/build/windows}")  # Wine wants an absolute prefix
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 

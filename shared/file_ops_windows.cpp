@@ -107,6 +107,11 @@ class WindowsFileOps final : public FileOps {
     }
 
     FileResult Replace(const std::string& from, const std::string& to) override {
+        // Windows refuses a read-only target; Wine replaces it, so ask first.
+        const DWORD target = GetFileAttributesA(to.c_str());
+        if (target != INVALID_FILE_ATTRIBUTES && (target & FILE_ATTRIBUTE_READONLY)) {
+            return FileResult::Failure(kPermissionDenied);
+        }
         return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)
                    ? FileResult::Success()
                    : LastError();
