@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "name_matching.h"
@@ -16,26 +17,77 @@ constexpr std::uint32_t kRegBinary = 3;
 constexpr std::uint32_t kRegDword = 4;
 constexpr std::uint32_t kRegMultiSz = 7;
 
-// One physical line, without its line end. Overlong lines are cut short and flagged so that a
-// file without line breaks (binary junk) is never read into memory whole.
-struct LineReader {
-    std::streambuf* buf;
-    bool ReadLine(std::string& line, bool& overlong) {
-        line.clear();
+// Physical lines, without their line ends, out of large blocks: a line is a view into the
+// block, found with memchr, copied only where it crosses a block. Overlong lines are cut short
+// and flagged, so a file without line breaks (binary junk) is never held whole.
+class LineReader {
+  public:
+    explicit LineReader(std::streambuf* buf) : buf_(buf), data_(kBlockBytes) {}
+
+    // The view stays valid until the next call.
+    bool ReadLine(std::string_view& line, bool& overlong) {
         overlong = false;
-        int c = buf->sbumpc();
-        if (c == std::char_traits<char>::eof()) return false;
-        while (c != std::char_traits<char>::eof() && c != '\n') {
-            if (line.size() < kMaxLineBytes) {
-                line.push_back(static_cast<char>(c));
-            } else {
-                overlong = true;
+        for (;;) {
+            const char* start = data_.data() + begin_;
+            const std::size_t available = end_ - begin_;
+            if (const void* found = std::memchr(start, '\n', available)) {
+                const std::size_t length = static_cast<const char*>(found) - start;
+                begin_ += length + 1;
+                if (skipping_) {
+                    skipping_ = false;
+                    continue;
+                }
+                overlong = length > kMaxLineBytes;
+                line = Trimmed(std::string_view(start, overlong ? kMaxLineBytes : length));
+                return true;
             }
-            c = buf->sbumpc();
+            if (available >= kMaxLineBytes && !skipping_) {
+                // Hand out the first part; the rest up to the next line end is dropped.
+                line = std::string_view(start, kMaxLineBytes);
+                overlong = true;
+                skipping_ = true;
+                begin_ = end_;
+                return true;
+            }
+            if (skipping_) begin_ = end_;
+            if (eof_ || !Fill()) {
+                if (begin_ == end_ || skipping_) return false;
+                line = Trimmed(std::string_view(data_.data() + begin_, end_ - begin_));
+                begin_ = end_;
+                return true;
+            }
         }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    }
+
+  private:
+    static constexpr std::size_t kBlockBytes = 256 * 1024;
+    static_assert(kBlockBytes > 2 * kMaxLineBytes);
+
+    static std::string_view Trimmed(std::string_view line) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return line;
+    }
+    // Moves the unfinished line to the front and reads behind it; false at the end.
+    bool Fill() {
+        std::memmove(data_.data(), data_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+        const auto got =
+            buf_->sgetn(data_.data() + end_, static_cast<std::streamsize>(data_.size() - end_));
+        if (got <= 0) {
+            eof_ = true;
+            return false;
+        }
+        end_ += static_cast<std::size_t>(got);
         return true;
     }
+
+    std::streambuf* buf_;
+    std::vector<char> data_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool eof_ = false;
+    bool skipping_ = false;
 };
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -280,27 +332,72 @@ std::optional<std::string> ParseSectionName(std::string_view line) {
     return Utf16ToUtf8(*name);
 }
 
+// A key as asked for, and as Wine writes it in a header when it is plain ASCII ("\" doubled),
+// so that headers compare without being decoded.
+struct WantedKey {
+    std::string name;
+    std::string escaped;  // empty when the name needs more escaping than that
+};
+
+WantedKey MakeWantedKey(std::string_view key) {
+    WantedKey wanted{StripTrailingBackslashes(key), {}};
+    for (char c : wanted.name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f || c == '"' || c == ']' || c == '[') return wanted;
+        if (c == '\\') wanted.escaped.push_back('\\');
+        wanted.escaped.push_back(c);
+    }
+    return wanted;
+}
+
+// The text of a header up to its closing bracket, when it holds only printable ASCII and
+// doubled backslashes (as Wine writes nearly every key); nothing otherwise.
+std::optional<std::string_view> PlainHeaderName(std::string_view line) {
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if (line[i] == ']') {
+            std::string_view name = line.substr(1, i - 1);
+            while (name.ends_with("\\\\")) name.remove_suffix(2);
+            return name;
+        }
+        if (line[i] == '\\') {
+            if (++i >= line.size() || line[i] != '\\') return std::nullopt;
+        } else if (byte < 0x20 || byte >= 0x7f) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+bool HeaderMatches(std::string_view line, const std::optional<std::string_view>& plain,
+                   const WantedKey& wanted) {
+    if (plain && !wanted.escaped.empty()) return EqualsIgnoringCase(*plain, wanted.escaped);
+    const auto name = ParseSectionName(line);
+    return name && EqualsIgnoringCase(StripTrailingBackslashes(*name), wanted.name);
+}
+
 }  // namespace
 
 std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
                                                        const std::vector<std::string>& keyPaths,
                                                        const std::string& valueName) {
-    std::vector<std::string> wanted;
-    for (const auto& key : keyPaths) wanted.push_back(StripTrailingBackslashes(key));
+    std::vector<WantedKey> wanted;
+    for (const auto& key : keyPaths) wanted.push_back(MakeWantedKey(key));
     std::vector<std::optional<RegistryValueData>> found(wanted.size());
 
-    LineReader reader{in.rdbuf()};
-    if (reader.buf == nullptr) return std::nullopt;
-    std::string line;
+    if (in.rdbuf() == nullptr) return std::nullopt;
+    LineReader reader(in.rdbuf());
+    std::string_view line;
     bool overlong = false;
     std::optional<std::size_t> section;  // index into `wanted` of the section being read
     while (reader.ReadLine(line, overlong)) {
         if (line.starts_with("[")) {
             section.reset();
             if (found.front()) break;  // the preferred key has answered
-            const auto name = overlong ? std::nullopt : ParseSectionName(line);
-            for (std::size_t k = 0; name && k < wanted.size(); ++k) {
-                if (!found[k] && EqualsIgnoringCase(*name, wanted[k])) section = k;
+            if (overlong) continue;
+            const auto plain = PlainHeaderName(line);
+            for (std::size_t k = 0; k < wanted.size(); ++k) {
+                if (!found[k] && HeaderMatches(line, plain, wanted[k])) section = k;
             }
             continue;
         }
@@ -314,14 +411,17 @@ std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
             name = Utf16ToUtf8(*parsed);
         }
         bool broken = overlong;
-        // Binary values continue over lines that end in a backslash.
-        std::string logical = line;
-        while (logical.ends_with("\\") && logical.find("=hex", i) != std::string::npos) {
-            logical.pop_back();
-            std::string next;
-            if (!reader.ReadLine(next, overlong)) break;
-            broken = broken || overlong || logical.size() > kMaxLineBytes;
-            logical += next;
+        // Binary values continue over lines that end in a backslash. Past the cap the rest is
+        // read and dropped: no value that long fits the reader's buffer anyway.
+        std::string logical(line);
+        bool continued = line.ends_with("\\") && line.find("=hex", i) != std::string::npos;
+        if (continued) logical.pop_back();
+        std::string_view next;
+        while (continued && reader.ReadLine(next, overlong)) {
+            continued = next.ends_with("\\");
+            if (continued) next.remove_suffix(1);
+            broken = broken || overlong || logical.size() + next.size() > kMaxLineBytes;
+            if (!broken) logical += next;
         }
         if (!EqualsIgnoringCase(name, valueName)) continue;
         if (i >= logical.size() || logical[i] != '=') continue;

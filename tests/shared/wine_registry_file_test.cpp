@@ -78,6 +78,36 @@ TEST(WineRegistryFile, MatchesTheKeyIgnoringCaseAndTrailingBackslash) {
               std::string("x\0", 2));
 }
 
+TEST(WineRegistryFile, AHeaderWithATrailingBackslashNamesTheSameKey) {
+    const std::string text = std::string(kHeader) +
+                             "[Software\\\\Codemasters\\\\Operation Flashpoint\\\\] 1\n"
+                             "\"MAIN\"=\"x\"\n";
+    EXPECT_EQ(Find(text, "MAIN"), std::string("x\0", 2));
+}
+
+// The file is read in blocks: a header or value cut by a block's end must still be found.
+TEST(WineRegistryFile, FindsSectionsAcrossBlockBoundaries) {
+    const std::string section = std::string(kSection) + "\"MAIN\"=\"found\"\n";
+    for (std::size_t cut : {1u, 7u, 40u, 60u, 300u}) {
+        std::string text = kHeader;
+        // Filler sections of other keys, up to a header that straddles the 256 KiB mark.
+        while (text.size() < 256 * 1024 - 1000) {
+            text += "[Software\\\\Filler" + std::to_string(text.size()) + "] 1\n\"V\"=\"" +
+                    std::string(100, 'f') + "\"\n";
+        }
+        text += ";" + std::string(256 * 1024 - cut - text.size() - 1, ';') + "\n";
+        EXPECT_EQ(Find(text + section, "MAIN"), std::string("found\0", 6)) << cut;
+    }
+}
+
+TEST(WineRegistryFile, AnEndlessBinaryValueIsSkippedAndTheNextValueRead) {
+    std::string text = std::string(kHeader) + kSection + "\"Blob\"=hex:00,\\\n";
+    for (int line = 0; line < 20000; ++line) text += "  41,42,43,44,45,46,47,48,\\\n";
+    text += "  00\n\"MAIN\"=\"after\"\n";
+    EXPECT_EQ(Find(text, "MAIN"), std::string("after\0", 6));
+    EXPECT_EQ(Find(text, "Blob"), std::nullopt);  // longer than any buffer: unreadable
+}
+
 TEST(WineRegistryFile, ValuesOfOtherKeysAreNotSeen) {
     const std::string text =
         std::string(kHeader) +
