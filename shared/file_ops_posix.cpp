@@ -82,29 +82,27 @@ class PosixFileOps final : public FileOps {
     explicit PosixFileOps(std::string prefix) : paths_(std::move(prefix)) {}
 
     FileList ListFiles(const std::string& folder, const std::string& pattern) override {
+        paths_.Begin();
         const auto host = paths_.ResolveFolder(folder);
         if (!host) return {false, {}, kPathNotFound};
-        const auto entries = paths_.ListEntries(*host);
-        if (!entries) return {false, {}, kPathNotFound};
         FileList list;
-        for (const auto& entry : *entries) {
+        // The kept listing is already in list order.
+        const bool read = paths_.VisitEntries(*host, [&](const DirectoryEntry& entry) {
             if (entry.regular && !entry.hidden && MatchesPattern(entry.name, pattern)) {
                 list.names.push_back(entry.name);
             }
-        }
-        std::sort(list.names.begin(), list.names.end(), [](const auto& a, const auto& b) {
-            const auto fa = FoldCase(a);
-            const auto fb = FoldCase(b);
-            return fa != fb ? fa < fb : a < b;
         });
+        if (!read) return {false, {}, kPathNotFound};
         return list;
     }
 
     bool FolderExists(const std::string& folder) override {
+        paths_.Begin();
         return paths_.ResolveFolder(folder).has_value();
     }
 
     std::optional<std::string> NativeFolder(const std::string& folder) override {
+        paths_.Begin();
         const auto host = paths_.ResolveFolder(folder);
         if (!host) return std::nullopt;
         // Without the dosdevices link: that is the path a user recognises.
@@ -112,11 +110,18 @@ class PosixFileOps final : public FileOps {
         return real ? std::string(real.get()) : *host;
     }
 
-    bool FilePresent(const std::string& path) override { return FindFile(path, false).has_value(); }
+    bool FilePresent(const std::string& path) override {
+        paths_.Begin();
+        return FindFile(path, false).has_value();
+    }
 
-    bool FileExists(const std::string& path) override { return FindFile(path).has_value(); }
+    bool FileExists(const std::string& path) override {
+        paths_.Begin();
+        return FindFile(path).has_value();
+    }
 
     FileResult Rename(const std::string& from, const std::string& to) override {
+        paths_.Begin();
         const auto source = FindFile(from);
         if (!source) return FileResult::Failure(kFileNotFound);
         const auto target = paths_.ResolveParent(to);
@@ -132,14 +137,15 @@ class PosixFileOps final : public FileOps {
             return FileResult::Success();
         }
         if (const int error = RenameNoReplace(source->Host(), Join(target.folder, target.name))) {
-            return FileResult::Failure(DescribeErrno(error));
+            return Failed(error, {source->folder, target.folder});
         }
         paths_.NoteRemoved(source->folder, source->entry.name);
-        paths_.NoteAdded(target.folder, target.name);
+        paths_.NoteAdded(target.folder, target.name, &source->entry);
         return FileResult::Success();
     }
 
     FileResult Replace(const std::string& from, const std::string& to) override {
+        paths_.Begin();
         const auto source = FindFile(from);
         if (!source) return FileResult::Failure(kFileNotFound);
         const auto target = paths_.ResolveParent(to);
@@ -152,23 +158,26 @@ class PosixFileOps final : public FileOps {
             name = existing->name;
         }
         if (::rename(source->Host().c_str(), Join(target.folder, name).c_str()) != 0) {
-            return FileResult::Failure(DescribeErrno(errno));
+            return Failed(errno, {source->folder, target.folder});
         }
         paths_.NoteRemoved(source->folder, source->entry.name);
-        paths_.NoteAdded(target.folder, name);
+        paths_.NoteRemoved(target.folder, name);
+        paths_.NoteAdded(target.folder, name, &source->entry);
         return FileResult::Success();
     }
 
     FileResult Delete(const std::string& path) override {
+        paths_.Begin();
         const auto file = FindFile(path);
         if (!file) return FileResult::Failure(kFileNotFound);
         if (IsReadOnly(file->Host())) return FileResult::Failure(kPermissionDenied);
-        if (::unlink(file->Host().c_str()) != 0) return FileResult::Failure(DescribeErrno(errno));
+        if (::unlink(file->Host().c_str()) != 0) return Failed(errno, {file->folder});
         paths_.NoteRemoved(file->folder, file->entry.name);
         return FileResult::Success();
     }
 
     FileContents ReadFile(const std::string& path) override {
+        paths_.Begin();
         const auto file = FindFile(path);
         if (!file) return {false, {}, kFileNotFound};
         std::ifstream in(file->Host(), std::ios::binary);
@@ -185,6 +194,7 @@ class PosixFileOps final : public FileOps {
     }
 
     FileResult WriteFile(const std::string& path, std::string_view bytes) override {
+        paths_.Begin();
         const auto target = paths_.ResolveParent(path);
         if (!target.ok) return FileResult::Failure(kPathNotFound);
         std::string name = target.name;
@@ -243,16 +253,20 @@ class PosixFileOps final : public FileOps {
     std::optional<FoundFile> FindFile(const std::string& path, bool includeHidden = true) {
         const auto parent = paths_.ResolveParent(path);
         if (!parent.ok) return std::nullopt;
-        const auto wanted = [&](const DirectoryEntry& entry) {
-            return entry.regular && (includeHidden || !entry.hidden);
-        };
-        if (auto exact = StatEntry(parent.folder, parent.name); exact && wanted(*exact)) {
-            return FoundFile{parent.folder, *exact};
-        }
         for (auto& entry : paths_.FindAllCases(parent.folder, parent.name)) {
-            if (wanted(entry)) return FoundFile{parent.folder, std::move(entry)};
+            if (entry.regular && (includeHidden || !entry.hidden)) {
+                return FoundFile{parent.folder, std::move(entry)};
+            }
         }
         return std::nullopt;
+    }
+
+    // A folder that is no longer where it was resolved is resolved afresh next time.
+    FileResult Failed(int error, std::initializer_list<std::string> folders) {
+        if (error == ENOENT || error == ENOTDIR) {
+            for (const auto& folder : folders) paths_.Forget(folder);
+        }
+        return FileResult::Failure(DescribeErrno(error));
     }
 
     WinePaths paths_;

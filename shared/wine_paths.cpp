@@ -1,10 +1,16 @@
 #include "wine_paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "file_ops.h"
@@ -14,6 +20,9 @@ namespace harrowgate {
 namespace {
 
 constexpr std::size_t kMaxListings = 64;
+constexpr std::size_t kMaxResolved = 256;
+constexpr std::uint32_t kWatched = IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                   IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 std::size_t directoryReads = 0;
 
 std::optional<struct stat> StatPath(const std::string& path) {
@@ -22,11 +31,15 @@ std::optional<struct stat> StatPath(const std::string& path) {
     return info;
 }
 
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
 std::vector<std::string> SplitComponents(const std::string& path) {
     std::vector<std::string> parts;
     std::string current;
     for (char c : path) {
-        if (c == '\\' || c == '/') {
+        if (IsSeparator(c)) {
             if (!current.empty()) parts.push_back(std::move(current));
             current.clear();
         } else {
@@ -46,24 +59,26 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder.ends_with('/') ? folder + name : folder + "/" + name;
 }
 
-// Wine keeps DOS attributes as Samba does: the text "0x<hex>" in user.DOSATTRIB.
-bool HasHiddenAttribute(const std::string& path) {
+// Wine keeps DOS attributes as Samba does: the text "0x<hex>" in user.DOSATTRIB. Sets
+// `unsupported` when the file system keeps no user attributes at all.
+bool HasHiddenAttribute(const std::string& path, bool* unsupported = nullptr) {
     constexpr unsigned long kHiddenOrSystem = 0x2 | 0x4;
     char value[32] = {};
     const ssize_t size = ::getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof(value) - 1);
+    if (size < 0 && unsupported != nullptr) *unsupported = errno == ENOTSUP;
     if (size <= 2 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return false;
     return (std::strtoul(value + 2, nullptr, 16) & kHiddenOrSystem) != 0;
 }
 
-bool IsHidden(const std::string& folder, const std::string& name) {
-    return name.starts_with('.') || HasHiddenAttribute(Join(folder, name));
-}
-
-// Setting an attribute does not change the folder, so a kept listing cannot know it: the
-// hidden flag is read afresh whenever an entry is handed out.
-DirectoryEntry Fresh(const std::string& folder, DirectoryEntry entry) {
-    entry.hidden = IsHidden(folder, entry.name);
-    return entry;
+DirectoryEntry EntryFromStat(const std::string& name, const struct stat& info,
+                             bool hiddenAttribute) {
+    return DirectoryEntry{name,
+                          S_ISREG(info.st_mode),
+                          S_ISDIR(info.st_mode),
+                          name.starts_with('.') || hiddenAttribute,
+                          info.st_dev,
+                          info.st_ino,
+                          hiddenAttribute};
 }
 
 }  // namespace
@@ -73,14 +88,10 @@ std::size_t DirectoryReadCount() {
 }
 
 std::optional<DirectoryEntry> StatEntry(const std::string& folder, const std::string& name) {
-    const auto info = StatPath(Join(folder, name));
+    const std::string path = Join(folder, name);
+    const auto info = StatPath(path);
     if (!info) return std::nullopt;
-    return DirectoryEntry{name,
-                          S_ISREG(info->st_mode),
-                          S_ISDIR(info->st_mode),
-                          IsHidden(folder, name),
-                          info->st_dev,
-                          info->st_ino};
+    return EntryFromStat(name, *info, HasHiddenAttribute(path));
 }
 
 bool WinePaths::Stamp::operator==(const Stamp& other) const {
@@ -88,42 +99,207 @@ bool WinePaths::Stamp::operator==(const Stamp& other) const {
            modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
 }
 
-WinePaths::WinePaths(std::string prefix) : prefix_(std::move(prefix)) {}
+WinePaths::WinePaths(std::string prefix, bool watchChanges)
+    : prefix_(std::move(prefix)),
+      inotify_(watchChanges ? ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC) : -1) {}
+
+WinePaths::~WinePaths() {
+    DropAll();
+    if (inotify_ >= 0) ::close(inotify_);
+}
+
+void WinePaths::Begin() {
+    ++operation_;
+    drained_ = false;
+}
+
+void WinePaths::Drain() {
+    if (drained_ || inotify_ < 0) return;
+    drained_ = true;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t size = ::read(inotify_, buffer, sizeof buffer);
+        if (size <= 0) break;
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            Apply(event->wd, event->mask, event->cookie,
+                  event->len > 0 ? std::string(event->name) : std::string());
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+        // The kernel fills the buffer while events fit: room left for the longest means none
+        // was waiting, and a second read is not needed.
+        if (static_cast<std::size_t>(size) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buffer)
+            break;
+    }
+    movedAway_.clear();
+}
+
+void WinePaths::Apply(int watch, std::uint32_t mask, std::uint32_t cookie,
+                      const std::string& name) {
+    if (mask & IN_Q_OVERFLOW) {
+        DropAll();
+        return;
+    }
+    const auto found = foldersByWatch_.find(watch);
+    if (found == foldersByWatch_.end()) return;
+    const std::vector<std::string> folders = found->second;
+    for (const auto& folder : folders) {
+        if (mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
+            Forget(folder);
+            continue;
+        }
+        if (name.empty()) continue;
+        const auto kept = listings_.find(folder);
+        if (kept == listings_.end()) continue;
+        Listing& listing = kept->second;
+        listing.changedByEvents = true;
+        if (mask & (IN_DELETE | IN_MOVED_FROM)) {
+            if (auto entry = listing.byName.find(name);
+                entry != listing.byName.end() && (mask & IN_MOVED_FROM)) {
+                movedAway_[cookie] = *entry->second;
+            }
+            Remove(listing, name);
+        }
+        if (!(mask & (IN_CREATE | IN_MOVED_TO | IN_ATTRIB))) continue;
+        // A rename keeps the file and its attributes: nothing to read for the new name.
+        if (auto moved = movedAway_.find(cookie);
+            (mask & IN_MOVED_TO) && moved != movedAway_.end()) {
+            DirectoryEntry entry = moved->second;
+            entry.name = name;
+            entry.hidden = name.starts_with('.') || entry.hiddenAttribute;
+            Insert(listing, std::move(entry));
+            continue;
+        }
+        struct stat info {};
+        if (::fstatat(listing.handle, name.c_str(), &info, 0) != 0) {
+            Remove(listing, name);
+            continue;
+        }
+        const bool attribute = listing.attributes && HasHiddenAttribute(Join(folder, name));
+        Insert(listing, EntryFromStat(name, info, attribute));
+    }
+}
+
+void WinePaths::Insert(Listing& listing, DirectoryEntry entry) {
+    Remove(listing, entry.name);
+    const std::string name = entry.name;
+    auto placed = listing.ordered.emplace(std::pair{FoldCase(name), name}, std::move(entry));
+    listing.byName.emplace(name, &placed.first->second);
+}
+
+void WinePaths::Remove(Listing& listing, const std::string& name) {
+    if (listing.byName.erase(name) > 0) listing.ordered.erase({FoldCase(name), name});
+}
+
+void WinePaths::Drop(const std::string& folder) {
+    const auto found = listings_.find(folder);
+    if (found == listings_.end()) return;
+    Listing& listing = found->second;
+    if (listing.watch >= 0) {
+        auto& sharing = foldersByWatch_[listing.watch];
+        std::erase(sharing, folder);
+        if (sharing.empty()) {
+            foldersByWatch_.erase(listing.watch);
+            ::inotify_rm_watch(inotify_, listing.watch);
+        }
+    }
+    if (listing.handle >= 0) ::close(listing.handle);
+    listings_.erase(found);
+}
+
+void WinePaths::DropAll() {
+    while (!listings_.empty()) Drop(listings_.begin()->first);
+    resolved_.clear();
+}
+
+void WinePaths::Forget(const std::string& folder) {
+    Drop(folder);
+    std::erase_if(resolved_, [&](const auto& item) { return item.second == folder; });
+}
 
 WinePaths::Listing* WinePaths::CurrentListing(const std::string& folder) {
-    const auto info = StatPath(folder);
-    if (!info || !S_ISDIR(info->st_mode)) {
-        listings_.erase(folder);
+    Drain();
+    if (auto found = listings_.find(folder); found != listings_.end()) {
+        Listing& listing = found->second;
+        if (listing.checkedIn == operation_) return &listing;
+        // Watched, a move or removal of the folder itself is reported; unwatched, only the
+        // path tells whether it still leads to the same folder.
+        struct stat info {};
+        const bool same = listing.watch >= 0 ? ::fstat(listing.handle, &info) == 0
+                                             : ::stat(folder.c_str(), &info) == 0;
+        if (same && info.st_nlink > 0 && S_ISDIR(info.st_mode)) {
+            const Stamp now{info.st_dev, info.st_ino, info.st_mtim};
+            // A change the kernel did not report (a network file system) means a new scan.
+            if (now == listing.stamp || (listing.watch >= 0 && listing.changedByEvents)) {
+                listing.stamp = now;
+                listing.changedByEvents = false;
+                listing.checkedIn = operation_;
+                return &listing;
+            }
+        }
+        Drop(folder);
+    }
+    return Scan(folder);
+}
+
+WinePaths::Listing* WinePaths::Scan(const std::string& folder) {
+    const int handle = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) return nullptr;
+    struct stat info {};
+    const int readable = ::openat(handle, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(readable >= 0 ? ::fdopendir(readable) : nullptr,
+                                            ::closedir);
+    if (!dir || ::fstat(handle, &info) != 0) {
+        if (!dir && readable >= 0) ::close(readable);
+        ::close(handle);
         return nullptr;
     }
-    const Stamp stamp{info->st_dev, info->st_ino, info->st_mtim};
-    if (auto found = listings_.find(folder); found != listings_.end()) {
-        if (found->second.stamp == stamp) return &found->second;
-        listings_.erase(found);
-    }
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-    if (!dir) return nullptr;
+    if (listings_.size() >= kMaxListings) DropAll();
     ++directoryReads;
-    if (listings_.size() >= kMaxListings) listings_.clear();
-    Listing listing;
-    listing.stamp = stamp;
+    Listing& listing = listings_[folder];
+    listing.handle = handle;
+    listing.stamp = Stamp{info.st_dev, info.st_ino, info.st_mtim};
+    listing.checkedIn = operation_;
+    // Watched before reading, so that nothing done meanwhile goes unseen.
+    if (inotify_ >= 0) listing.watch = ::inotify_add_watch(inotify_, folder.c_str(), kWatched);
+    if (listing.watch >= 0) foldersByWatch_[listing.watch].push_back(folder);
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
-        // The hidden flag is read when the entry is handed out (see Fresh).
-        DirectoryEntry item{
-            name,        entry->d_type == DT_REG, entry->d_type == DT_DIR, false, info->st_dev,
-            entry->d_ino};
+        DirectoryEntry item{name,
+                            entry->d_type == DT_REG,
+                            entry->d_type == DT_DIR,
+                            false,
+                            info.st_dev,
+                            entry->d_ino,
+                            false};
         // Links and file systems that do not report types need a look at the target.
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            const auto target = StatEntry(folder, name);
-            if (!target) continue;
-            item = *target;
+            struct stat target {};
+            if (::fstatat(handle, name.c_str(), &target, 0) != 0) continue;
+            item = EntryFromStat(name, target, false);
         }
-        listing.namesByFolded.emplace(FoldCase(name), name);
-        listing.byName.emplace(name, std::move(item));
+        // Unwatched, the attribute is read whenever an entry is handed out (see Fresh).
+        if (listing.watch >= 0 && listing.attributes) {
+            bool unsupported = false;
+            item.hiddenAttribute = HasHiddenAttribute(Join(folder, name), &unsupported);
+            listing.attributes = !unsupported;
+        }
+        item.hidden = name.starts_with('.') || item.hiddenAttribute;
+        Insert(listing, std::move(item));
     }
-    return &listings_.insert_or_assign(folder, std::move(listing)).first->second;
+    return &listing;
+}
+
+DirectoryEntry WinePaths::Fresh(const std::string& folder, const Listing& listing,
+                                const DirectoryEntry& entry) const {
+    // Setting an attribute does not change the folder: unless the kernel reports it, the
+    // hidden flag is read whenever an entry is handed out.
+    if (listing.watch >= 0 || !listing.attributes) return entry;
+    DirectoryEntry fresh = entry;
+    fresh.hiddenAttribute = HasHiddenAttribute(Join(folder, entry.name));
+    fresh.hidden = entry.name.starts_with('.') || fresh.hiddenAttribute;
+    return fresh;
 }
 
 std::vector<DirectoryEntry> WinePaths::FindAllCases(const std::string& folder,
@@ -131,87 +307,102 @@ std::vector<DirectoryEntry> WinePaths::FindAllCases(const std::string& folder,
     std::vector<DirectoryEntry> found;
     const Listing* listing = CurrentListing(folder);
     if (listing == nullptr) return found;
-    const auto [first, last] = listing->namesByFolded.equal_range(FoldCase(name));
-    for (auto it = first; it != last; ++it) {
-        found.push_back(Fresh(folder, listing->byName.at(it->second)));
+    if (auto exact = listing->byName.find(name); exact != listing->byName.end()) {
+        found.push_back(Fresh(folder, *listing, *exact->second));
+    }
+    const std::string folded = FoldCase(name);
+    for (auto it = listing->ordered.lower_bound({folded, std::string()});
+         it != listing->ordered.end() && it->first.first == folded; ++it) {
+        if (it->first.second != name) found.push_back(Fresh(folder, *listing, it->second));
     }
     return found;
 }
 
 std::optional<DirectoryEntry> WinePaths::FindEntry(const std::string& folder,
                                                    const std::string& name) {
-    if (auto exact = StatEntry(folder, name)) return exact;
     auto matches = FindAllCases(folder, name);
     if (matches.empty()) return std::nullopt;
-    return matches.front();
+    return std::move(matches.front());
 }
 
-std::optional<std::vector<DirectoryEntry>> WinePaths::ListEntries(const std::string& folder) {
+bool WinePaths::VisitEntries(const std::string& folder,
+                             const std::function<void(const DirectoryEntry&)>& visit) {
     const Listing* listing = CurrentListing(folder);
-    if (listing == nullptr) return std::nullopt;
-    std::vector<DirectoryEntry> entries;
-    entries.reserve(listing->byName.size());
-    for (const auto& [name, entry] : listing->byName) entries.push_back(Fresh(folder, entry));
-    return entries;
+    if (listing == nullptr) return false;
+    const bool current = listing->watch >= 0 || !listing->attributes;
+    for (const auto& [key, entry] : listing->ordered) {
+        if (current) {
+            visit(entry);
+        } else {
+            visit(Fresh(folder, *listing, entry));
+        }
+    }
+    return true;
 }
 
 void WinePaths::NoteRemoved(const std::string& folder, const std::string& name) {
     auto found = listings_.find(folder);
-    if (found == listings_.end()) return;
+    if (found == listings_.end() || found->second.watch >= 0) return;
     Listing& listing = found->second;
-    listing.byName.erase(name);
-    const auto [first, last] = listing.namesByFolded.equal_range(FoldCase(name));
-    for (auto it = first; it != last; ++it) {
-        if (it->second == name) {
-            listing.namesByFolded.erase(it);
-            break;
-        }
-    }
-    const auto info = StatPath(folder);
-    if (!info) {
-        listings_.erase(found);
+    Remove(listing, name);
+    struct stat info {};
+    if (::fstat(listing.handle, &info) != 0) {
+        Drop(folder);
         return;
     }
-    listing.stamp = Stamp{info->st_dev, info->st_ino, info->st_mtim};
+    listing.stamp = Stamp{info.st_dev, info.st_ino, info.st_mtim};
 }
 
-void WinePaths::NoteAdded(const std::string& folder, const std::string& name) {
+void WinePaths::NoteAdded(const std::string& folder, const std::string& name,
+                          const DirectoryEntry* renamed) {
     auto found = listings_.find(folder);
-    if (found == listings_.end()) return;
-    const auto entry = StatEntry(folder, name);
-    const auto info = StatPath(folder);
-    if (!entry || !info) {
-        listings_.erase(found);
+    if (found == listings_.end() || found->second.watch >= 0) return;
+    Listing& listing = found->second;
+    std::optional<DirectoryEntry> entry;
+    if (renamed != nullptr) {
+        entry = *renamed;
+        entry->name = name;
+        entry->hidden = name.starts_with('.') || entry->hiddenAttribute;
+    } else {
+        entry = StatEntry(folder, name);
+    }
+    struct stat info {};
+    if (!entry || ::fstat(listing.handle, &info) != 0) {
+        Drop(folder);
         return;
     }
-    Listing& listing = found->second;
-    if (listing.byName.insert_or_assign(name, *entry).second) {
-        listing.namesByFolded.emplace(FoldCase(name), name);
-    }
-    listing.stamp = Stamp{info->st_dev, info->st_ino, info->st_mtim};
+    Insert(listing, std::move(*entry));
+    listing.stamp = Stamp{info.st_dev, info.st_ino, info.st_mtim};
 }
 
-std::optional<std::string> WinePaths::ResolveComponents(const std::string& path, bool keepLast,
-                                                        std::string* last) {
+bool WinePaths::StillAFolder(const std::string& host) {
+    // A watched folder that went away has been dropped by its events.
+    if (const auto found = listings_.find(host); found != listings_.end()) {
+        if (found->second.watch >= 0) return true;
+    }
+    const auto info = StatPath(host);
+    return info && S_ISDIR(info->st_mode);
+}
+
+std::optional<std::string> WinePaths::ResolveComponents(const std::string& path) {
     std::string base;
     std::string rest = path;
     if (HasDriveLetter(path)) {
-        const auto drive = FindEntry(prefix_ + "/dosdevices",
-                                     std::string(1, static_cast<char>(path[0] | 0x20)) + ":");
-        if (!drive || !drive->directory) return std::nullopt;
-        base = prefix_ + "/dosdevices/" + drive->name;
+        const std::string devices = prefix_ + "/dosdevices";
+        const std::string letter = std::string(1, static_cast<char>(path[0] | 0x20)) + ":";
+        std::optional<std::string> drive;
+        if (const auto info = StatPath(Join(devices, letter)); info && S_ISDIR(info->st_mode)) {
+            drive = letter;
+        } else if (const auto entry = FindEntry(devices, letter); entry && entry->directory) {
+            drive = entry->name;
+        }
+        if (!drive) return std::nullopt;
+        base = Join(devices, *drive);
         rest = path.substr(2);
-    } else if (!path.empty() && (path[0] == '/' || path[0] == '\\')) {
+    } else if (!path.empty() && IsSeparator(path[0])) {
         base = "/";
     } else {
         base = ".";
-    }
-    std::vector<std::string> parts = SplitComponents(rest);
-    if (keepLast) {
-        if (parts.empty()) return std::nullopt;
-        *last = parts.back();
-        parts.pop_back();
-        if (*last == "." || *last == "..") return std::nullopt;
     }
     std::vector<std::string> resolved;
     auto current = [&] {
@@ -219,22 +410,24 @@ std::optional<std::string> WinePaths::ResolveComponents(const std::string& path,
         for (const auto& part : resolved) folder = Join(folder, part);
         return folder;
     };
-    for (const auto& part : parts) {
+    for (const auto& part : SplitComponents(rest)) {
         if (part == ".") continue;
         if (part == "..") {
             if (!resolved.empty()) resolved.pop_back();
             continue;
         }
         const std::string folder = current();
-        auto entry = StatEntry(folder, part);
-        if (!entry || !entry->directory) {
-            entry.reset();
+        // The exact spelling costs one stat; another spelling a scan of the parent.
+        std::optional<std::string> match;
+        if (const auto info = StatPath(Join(folder, part)); info && S_ISDIR(info->st_mode)) {
+            match = part;
+        } else {
             for (const auto& candidate : FindAllCases(folder, part)) {
-                if (candidate.directory) entry = candidate;
+                if (candidate.directory) match = candidate.name;
             }
         }
-        if (!entry) return std::nullopt;
-        resolved.push_back(entry->name);
+        if (!match) return std::nullopt;
+        resolved.push_back(std::move(*match));
     }
     const std::string folder = current();
     const auto info = StatPath(folder);
@@ -243,12 +436,34 @@ std::optional<std::string> WinePaths::ResolveComponents(const std::string& path,
 }
 
 std::optional<std::string> WinePaths::ResolveFolder(const std::string& path) {
-    return ResolveComponents(path, false, nullptr);
+    // A relative path depends on the current folder: never kept.
+    const bool keep = HasDriveLetter(path) || (!path.empty() && IsSeparator(path[0]));
+    if (!keep) return ResolveComponents(path);
+    Drain();
+    if (const auto found = resolved_.find(path); found != resolved_.end()) {
+        if (StillAFolder(found->second)) return found->second;
+        resolved_.erase(found);
+    }
+    auto host = ResolveComponents(path);
+    if (host) {
+        if (resolved_.size() >= kMaxResolved) resolved_.clear();
+        resolved_.emplace(path, *host);
+    }
+    return host;
 }
 
 ParentAndName WinePaths::ResolveParent(const std::string& path) {
+    const std::size_t start = HasDriveLetter(path) ? 2 : 0;
+    std::size_t end = path.size();
+    while (end > start && IsSeparator(path[end - 1])) --end;
+    if (end == start) return {};
+    std::size_t separator = end;
+    while (separator > start && !IsSeparator(path[separator - 1])) --separator;
     ParentAndName result;
-    auto folder = ResolveComponents(path, true, &result.name);
+    result.name = path.substr(separator, end - separator);
+    if (result.name == "." || result.name == "..") return {};
+    // The parent keeps a root separator ("C:\", "/"), which makes it absolute.
+    auto folder = ResolveFolder(path.substr(0, separator));
     if (!folder) return {};
     result.ok = true;
     result.folder = std::move(*folder);

@@ -1,16 +1,21 @@
 // Resolves Windows paths to host paths as Wine does: the drive letter through the prefix's
 // dosdevices links, "\" and "/" as separators, each component taken as written when it exists
-// and otherwise matched ignoring case. Directory listings are kept between calls and re-read only
-// when a directory has changed, so that many lookups in one folder cost one scan.
+// and otherwise matched ignoring case. A folder, once resolved, is kept with its listing and an
+// open handle, and the kernel reports changes to it (inotify), so that lookups and listings cost
+// no more than the system calls they cannot avoid.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace harrowgate {
@@ -23,6 +28,7 @@ struct DirectoryEntry {
     bool hidden = false;
     dev_t device = 0;
     ino_t inode = 0;
+    bool hiddenAttribute = false;  // the attribute alone, which a rename keeps
 };
 
 struct ParentAndName {
@@ -33,24 +39,37 @@ struct ParentAndName {
 
 class WinePaths {
   public:
-    explicit WinePaths(std::string prefix);
+    // `watchChanges` false keeps to time stamps, as where the kernel cannot report changes.
+    explicit WinePaths(std::string prefix, bool watchChanges = true);
+    ~WinePaths();
+    WinePaths(const WinePaths&) = delete;
+    WinePaths& operator=(const WinePaths&) = delete;
+
+    // Starts one file operation: takes in the changes reported since the last one. Everything
+    // below answers as of that moment.
+    void Begin();
 
     // Host path of an existing folder, or nothing.
     std::optional<std::string> ResolveFolder(const std::string& path);
     ParentAndName ResolveParent(const std::string& path);
 
-    // The entry of `folder` named `name`: by its exact name first, then ignoring case (with a
-    // scan of the folder only when its listing is not known yet or has changed).
+    // The entry of `folder` named `name` in any letter case, the exact spelling first.
     std::optional<DirectoryEntry> FindEntry(const std::string& folder, const std::string& name);
-    // Every entry of `folder` named `name` in any letter case.
+    // Every entry of `folder` named `name` in any letter case, the exact spelling first.
     std::vector<DirectoryEntry> FindAllCases(const std::string& folder, const std::string& name);
-    std::optional<std::vector<DirectoryEntry>> ListEntries(const std::string& folder);
+    // Every entry of `folder`, sorted ignoring case (then by bytes). False when it cannot be read.
+    bool VisitEntries(const std::string& folder,
+                      const std::function<void(const DirectoryEntry&)>& visit);
 
-    // Called right after this program changed `folder`, so that its listing stays usable
-    // without a new scan. (A change by another program in that same instant would be missed;
-    // exact-name checks still see it.)
+    // Called right after this program changed `folder`. Where the kernel reports changes they
+    // arrive by themselves; elsewhere the kept listing is updated here, without a new scan (a
+    // change by another program in that same instant would then be missed). `renamed` is the
+    // entry of the file now called `name`, when it is a file renamed.
     void NoteRemoved(const std::string& folder, const std::string& name);
-    void NoteAdded(const std::string& folder, const std::string& name);
+    void NoteAdded(const std::string& folder, const std::string& name,
+                   const DirectoryEntry* renamed = nullptr);
+    // An action found `folder` gone from where it was resolved: resolve it afresh next time.
+    void Forget(const std::string& folder);
 
   private:
     struct Stamp {
@@ -61,16 +80,37 @@ class WinePaths {
     };
     struct Listing {
         Stamp stamp;
-        std::unordered_map<std::string, DirectoryEntry> byName;
-        std::unordered_multimap<std::string, std::string> namesByFolded;
+        int handle = -1;  // the folder itself (O_PATH), for its time stamp without a path walk
+        int watch = -1;   // inotify watch; -1 when changes are not reported
+        bool attributes = true;        // false where the file system keeps no user attributes
+        bool changedByEvents = false;  // since `stamp` was taken
+        std::size_t checkedIn = 0;     // the operation that last validated it
+        // In list order, by (folded name, name); `byName` points into it.
+        std::map<std::pair<std::string, std::string>, DirectoryEntry> ordered;
+        std::unordered_map<std::string, DirectoryEntry*> byName;
     };
 
     Listing* CurrentListing(const std::string& folder);
-    std::optional<std::string> ResolveComponents(const std::string& path, bool keepLast,
-                                                 std::string* last);
+    Listing* Scan(const std::string& folder);
+    DirectoryEntry Fresh(const std::string& folder, const Listing& listing,
+                         const DirectoryEntry& entry) const;
+    void Insert(Listing& listing, DirectoryEntry entry);
+    void Remove(Listing& listing, const std::string& name);
+    void Drop(const std::string& folder);
+    void DropAll();
+    void Drain();
+    void Apply(int watch, std::uint32_t mask, std::uint32_t cookie, const std::string& name);
+    std::optional<std::string> ResolveComponents(const std::string& path);
+    bool StillAFolder(const std::string& host);
 
     std::string prefix_;
-    std::unordered_map<std::string, Listing> listings_;
+    std::unordered_map<std::string, Listing> listings_;      // by host folder
+    std::unordered_map<std::string, std::string> resolved_;  // Windows folder -> host folder
+    int inotify_ = -1;
+    std::unordered_map<int, std::vector<std::string>> foldersByWatch_;
+    std::unordered_map<std::uint32_t, DirectoryEntry> movedAway_;  // by rename cookie
+    std::size_t operation_ = 1;
+    bool drained_ = false;
 };
 
 std::optional<DirectoryEntry> StatEntry(const std::string& folder, const std::string& name);

@@ -29,17 +29,22 @@ TEST_F(WineFileOpsTest, ResolvesWindowsPathsInsideThePrefix) {
     EXPECT_FALSE(files_->FolderExists(Addon("file.pbo")));
 }
 
-TEST_F(WineFileOpsTest, ExactlySpelledPathsCostNoDirectoryScan) {
+// A folder is read once and then kept; the folders on the way cost a scan only where the path
+// spells a name in another letter case.
+TEST_F(WineFileOpsTest, EachFolderIsReadOnceHoweverManyLookups) {
     WriteFile(install_.addons() / "a.pbo");
     const std::size_t before = DirectoryReadCount();
     EXPECT_TRUE(files_->FilePresent(install_.gamePath() + "\\AddOns\\a.pbo"));
-    EXPECT_EQ(DirectoryReadCount(), before);
-    // Another spelling needs one scan per folder; asking again reuses it.
+    EXPECT_EQ(DirectoryReadCount(), before + 1);
     EXPECT_TRUE(files_->FilePresent(install_.gamePath() + "\\addons\\A.PBO"));
-    const std::size_t afterFirst = DirectoryReadCount();
-    EXPECT_EQ(afterFirst, before + 2);
-    EXPECT_TRUE(files_->FilePresent(install_.gamePath() + "\\addons\\A.PBO"));
-    EXPECT_EQ(DirectoryReadCount(), afterFirst);
+    const std::size_t afterBoth = DirectoryReadCount();
+    EXPECT_EQ(afterBoth, before + 2);  // the game folder, for "addons"
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_FALSE(
+            files_->FilePresent(install_.gamePath() + "\\addons\\b" + std::to_string(i) + ".pbo"));
+    }
+    EXPECT_EQ(files_->ListFiles(install_.gamePath() + "\\ADDONS", "*").names, Names{"a.pbo"});
+    EXPECT_EQ(DirectoryReadCount(), afterBoth);
 }
 
 TEST_F(WineFileOpsTest, WinesHiddenAndSystemAttributesHideFiles) {
