@@ -1,7 +1,7 @@
 # The Debian packages the project needs, in one place. Sourced by the other scripts.
 HARROWGATE_PACKAGES=(
     cmake g++ make pkg-config clang-format git
-    libgtest-dev googletest
+    libgtest-dev googletest libbenchmark-dev
     qt6-base-dev libx11-dev libxi-dev fonts-dejavu-core
     xvfb xauth xdotool desktop-file-utils
     g++-mingw-w64-x86-64-posix wine64

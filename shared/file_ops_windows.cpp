@@ -70,8 +70,12 @@ class WindowsFileOps final : public FileOps {
             }
         } while (FindNextFileA(find, &data));
         FindClose(find);
-        std::sort(list.names.begin(), list.names.end(),
-                  [](const auto& a, const auto& b) { return FoldCase(a) < FoldCase(b); });
+        // One folded key per name, not two per comparison.
+        std::vector<std::pair<std::string, std::string>> keyed;
+        keyed.reserve(list.names.size());
+        for (auto& name : list.names) keyed.emplace_back(FoldCase(name), std::move(name));
+        std::sort(keyed.begin(), keyed.end());
+        for (std::size_t i = 0; i < keyed.size(); ++i) list.names[i] = std::move(keyed[i].second);
         return list;
     }
 

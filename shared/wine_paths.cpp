@@ -8,6 +8,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -154,9 +155,9 @@ void WinePaths::Apply(int watch, std::uint32_t mask, std::uint32_t cookie,
         Listing& listing = kept->second;
         listing.changedByEvents = true;
         if (mask & (IN_DELETE | IN_MOVED_FROM)) {
-            if (auto entry = listing.byName.find(name);
-                entry != listing.byName.end() && (mask & IN_MOVED_FROM)) {
-                movedAway_[cookie] = *entry->second;
+            if (const DirectoryEntry* entry = Exact(listing, name);
+                entry && (mask & IN_MOVED_FROM)) {
+                movedAway_[cookie] = *entry;
             }
             Remove(listing, name);
         }
@@ -180,15 +181,33 @@ void WinePaths::Apply(int watch, std::uint32_t mask, std::uint32_t cookie,
     }
 }
 
+DirectoryEntry* WinePaths::Exact(Listing& listing, const std::string& name) {
+    const auto [first, last] = listing.byFolded.equal_range(FoldCase(name));
+    for (auto it = first; it != last; ++it) {
+        if (it->second.name == name) return &it->second;
+    }
+    return nullptr;
+}
+
 void WinePaths::Insert(Listing& listing, DirectoryEntry entry) {
-    Remove(listing, entry.name);
-    const std::string name = entry.name;
-    auto placed = listing.ordered.emplace(std::pair{FoldCase(name), name}, std::move(entry));
-    listing.byName.emplace(name, &placed.first->second);
+    if (DirectoryEntry* kept = Exact(listing, entry.name)) {
+        *kept = std::move(entry);
+        return;
+    }
+    std::string folded = FoldCase(entry.name);
+    listing.byFolded.emplace(std::move(folded), std::move(entry));
+    listing.orderedCurrent = false;
 }
 
 void WinePaths::Remove(Listing& listing, const std::string& name) {
-    if (listing.byName.erase(name) > 0) listing.ordered.erase({FoldCase(name), name});
+    const auto [first, last] = listing.byFolded.equal_range(FoldCase(name));
+    for (auto it = first; it != last; ++it) {
+        if (it->second.name == name) {
+            listing.byFolded.erase(it);
+            listing.orderedCurrent = false;
+            return;
+        }
+    }
 }
 
 void WinePaths::Drop(const std::string& folder) {
@@ -204,6 +223,7 @@ void WinePaths::Drop(const std::string& folder) {
         }
     }
     if (listing.handle >= 0) ::close(listing.handle);
+    if (lastListing_ == &listing) lastListing_ = nullptr;
     listings_.erase(found);
 }
 
@@ -219,8 +239,12 @@ void WinePaths::Forget(const std::string& folder) {
 
 WinePaths::Listing* WinePaths::CurrentListing(const std::string& folder) {
     Drain();
+    if (lastListing_ != nullptr && lastListing_->checkedIn == operation_ && lastFolder_ == folder)
+        return lastListing_;
     if (auto found = listings_.find(folder); found != listings_.end()) {
         Listing& listing = found->second;
+        lastFolder_ = folder;
+        lastListing_ = &listing;
         if (listing.checkedIn == operation_) return &listing;
         // Watched, a move or removal of the folder itself is reported; unwatched, only the
         // path tells whether it still leads to the same folder.
@@ -257,6 +281,8 @@ WinePaths::Listing* WinePaths::Scan(const std::string& folder) {
     if (listings_.size() >= kMaxListings) DropAll();
     ++directoryReads;
     Listing& listing = listings_[folder];
+    lastFolder_ = folder;
+    lastListing_ = &listing;
     listing.handle = handle;
     listing.stamp = Stamp{info.st_dev, info.st_ino, info.st_mtim};
     listing.checkedIn = operation_;
@@ -307,13 +333,11 @@ std::vector<DirectoryEntry> WinePaths::FindAllCases(const std::string& folder,
     std::vector<DirectoryEntry> found;
     const Listing* listing = CurrentListing(folder);
     if (listing == nullptr) return found;
-    if (auto exact = listing->byName.find(name); exact != listing->byName.end()) {
-        found.push_back(Fresh(folder, *listing, *exact->second));
-    }
-    const std::string folded = FoldCase(name);
-    for (auto it = listing->ordered.lower_bound({folded, std::string()});
-         it != listing->ordered.end() && it->first.first == folded; ++it) {
-        if (it->first.second != name) found.push_back(Fresh(folder, *listing, it->second));
+    const auto [first, last] = listing->byFolded.equal_range(FoldCase(name));
+    for (auto it = first; it != last; ++it) {
+        found.push_back(Fresh(folder, *listing, it->second));
+        // The exact spelling first.
+        if (it->second.name == name) std::swap(found.front(), found.back());
     }
     return found;
 }
@@ -327,14 +351,23 @@ std::optional<DirectoryEntry> WinePaths::FindEntry(const std::string& folder,
 
 bool WinePaths::VisitEntries(const std::string& folder,
                              const std::function<void(const DirectoryEntry&)>& visit) {
-    const Listing* listing = CurrentListing(folder);
+    Listing* listing = CurrentListing(folder);
     if (listing == nullptr) return false;
+    if (!listing->orderedCurrent) {
+        listing->ordered.clear();
+        listing->ordered.reserve(listing->byFolded.size());
+        for (const auto& item : listing->byFolded) listing->ordered.push_back(&item);
+        std::sort(listing->ordered.begin(), listing->ordered.end(), [](auto* a, auto* b) {
+            return a->first != b->first ? a->first < b->first : a->second.name < b->second.name;
+        });
+        listing->orderedCurrent = true;
+    }
     const bool current = listing->watch >= 0 || !listing->attributes;
-    for (const auto& [key, entry] : listing->ordered) {
+    for (const auto* item : listing->ordered) {
         if (current) {
-            visit(entry);
+            visit(item->second);
         } else {
-            visit(Fresh(folder, *listing, entry));
+            visit(Fresh(folder, *listing, item->second));
         }
     }
     return true;

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -85,17 +84,21 @@ class WinePaths {
         bool attributes = true;        // false where the file system keeps no user attributes
         bool changedByEvents = false;  // since `stamp` was taken
         std::size_t checkedIn = 0;     // the operation that last validated it
-        // In list order, by (folded name, name); `byName` points into it.
-        std::map<std::pair<std::string, std::string>, DirectoryEntry> ordered;
-        std::unordered_map<std::string, DirectoryEntry*> byName;
+        // By folded name: one hash lookup answers a name in any letter case.
+        std::unordered_multimap<std::string, DirectoryEntry> byFolded;
+        // The entries in list order (folded name, then bytes), sorted when first asked for
+        // after a change.
+        std::vector<const std::pair<const std::string, DirectoryEntry>*> ordered;
+        bool orderedCurrent = false;
     };
 
     Listing* CurrentListing(const std::string& folder);
     Listing* Scan(const std::string& folder);
     DirectoryEntry Fresh(const std::string& folder, const Listing& listing,
                          const DirectoryEntry& entry) const;
-    void Insert(Listing& listing, DirectoryEntry entry);
-    void Remove(Listing& listing, const std::string& name);
+    static DirectoryEntry* Exact(Listing& listing, const std::string& name);
+    static void Insert(Listing& listing, DirectoryEntry entry);
+    static void Remove(Listing& listing, const std::string& name);
     void Drop(const std::string& folder);
     void DropAll();
     void Drain();
@@ -104,7 +107,10 @@ class WinePaths {
     bool StillAFolder(const std::string& host);
 
     std::string prefix_;
-    std::unordered_map<std::string, Listing> listings_;      // by host folder
+    std::unordered_map<std::string, Listing> listings_;  // by host folder
+    // The listing asked for last, which is nearly always the next one asked for.
+    std::string lastFolder_;
+    Listing* lastListing_ = nullptr;
     std::unordered_map<std::string, std::string> resolved_;  // Windows folder -> host folder
     int inotify_ = -1;
     std::unordered_map<int, std::vector<std::string>> foldersByWatch_;

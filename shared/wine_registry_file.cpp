@@ -332,48 +332,62 @@ std::optional<std::string> ParseSectionName(std::string_view line) {
     return Utf16ToUtf8(*name);
 }
 
-// A key as asked for, and as Wine writes it in a header when it is plain ASCII ("\" doubled),
-// so that headers compare without being decoded.
-struct WantedKey {
-    std::string name;
-    std::string escaped;  // empty when the name needs more escaping than that
-};
+enum class HeaderMatch { Yes, No, Unsure };
 
-WantedKey MakeWantedKey(std::string_view key) {
-    WantedKey wanted{StripTrailingBackslashes(key), {}};
-    for (char c : wanted.name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f || c == '"' || c == ']' || c == '[') return wanted;
-        if (c == '\\') wanted.escaped.push_back('\\');
-        wanted.escaped.push_back(c);
-    }
-    return wanted;
+inline char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c;
 }
 
-// The text of a header up to its closing bracket, when it holds only printable ASCII and
-// doubled backslashes (as Wine writes nearly every key); nothing otherwise.
-std::optional<std::string_view> PlainHeaderName(std::string_view line) {
+// Compares a "[Key] stamp" header with a key name without decoding it, as long as it holds
+// plain ASCII and doubled backslashes, as Wine writes nearly every key: most headers differ
+// within their first few characters. Anything else is left to a full decode.
+HeaderMatch CompareHeader(std::string_view line, std::string_view wanted) {
+    // Keys differ most in their last letters: compare those first, where no escape can reach
+    // into them (an escape spans at most five bytes after its backslash).
+    const void* close = std::memchr(line.data(), ']', line.size());
+    const std::size_t end = close ? static_cast<const char*>(close) - line.data() : 0;
+    std::size_t tail = 0;
+    while (tail < 8 && tail < wanted.size() && wanted[wanted.size() - 1 - tail] != '\\' &&
+           wanted[wanted.size() - 1 - tail] != ']') {
+        ++tail;
+    }
+    if (tail > 0 && end > tail + 6 &&
+        line.substr(end - tail - 6, tail + 6).find('\\') == std::string_view::npos) {
+        for (std::size_t k = 1; k <= tail; ++k) {
+            if (FoldAscii(line[end - k]) != FoldAscii(wanted[wanted.size() - k]))
+                return HeaderMatch::No;
+        }
+    }
+    std::size_t at = 0;  // in `wanted`
     for (std::size_t i = 1; i < line.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(line[i]);
-        if (line[i] == ']') {
-            std::string_view name = line.substr(1, i - 1);
-            while (name.ends_with("\\\\")) name.remove_suffix(2);
-            return name;
+        char c = line[i];
+        if (c == ']') return at == wanted.size() ? HeaderMatch::Yes : HeaderMatch::No;
+        if (c == '\\') {
+            if (i + 1 >= line.size() || line[i + 1] != '\\') return HeaderMatch::Unsure;
+            ++i;
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            return HeaderMatch::Unsure;
         }
-        if (line[i] == '\\') {
-            if (++i >= line.size() || line[i] != '\\') return std::nullopt;
-        } else if (byte < 0x20 || byte >= 0x7f) {
-            return std::nullopt;
+        if (at < wanted.size() && FoldAscii(c) == FoldAscii(wanted[at])) {
+            ++at;
+        } else if (at != wanted.size() || c != '\\') {
+            return HeaderMatch::No;  // past the key, only trailing backslashes may follow
         }
     }
-    return std::nullopt;
+    return HeaderMatch::Unsure;
 }
 
-bool HeaderMatches(std::string_view line, const std::optional<std::string_view>& plain,
-                   const WantedKey& wanted) {
-    if (plain && !wanted.escaped.empty()) return EqualsIgnoringCase(*plain, wanted.escaped);
+bool HeaderMatches(std::string_view line, const std::string& wanted) {
+    switch (CompareHeader(line, wanted)) {
+        case HeaderMatch::Yes:
+            return true;
+        case HeaderMatch::No:
+            return false;
+        case HeaderMatch::Unsure:
+            break;
+    }
     const auto name = ParseSectionName(line);
-    return name && EqualsIgnoringCase(StripTrailingBackslashes(*name), wanted.name);
+    return name && EqualsIgnoringCase(StripTrailingBackslashes(*name), wanted);
 }
 
 }  // namespace
@@ -381,27 +395,27 @@ bool HeaderMatches(std::string_view line, const std::optional<std::string_view>&
 std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
                                                        const std::vector<std::string>& keyPaths,
                                                        const std::string& valueName) {
-    std::vector<WantedKey> wanted;
-    for (const auto& key : keyPaths) wanted.push_back(MakeWantedKey(key));
+    std::vector<std::string> wanted;
+    for (const auto& key : keyPaths) wanted.push_back(StripTrailingBackslashes(key));
     std::vector<std::optional<RegistryValueData>> found(wanted.size());
 
     if (in.rdbuf() == nullptr) return std::nullopt;
     LineReader reader(in.rdbuf());
     std::string_view line;
     bool overlong = false;
-    std::optional<std::size_t> section;  // index into `wanted` of the section being read
+    constexpr std::size_t kNoSection = ~std::size_t{0};
+    std::size_t section = kNoSection;  // index into `wanted` of the section being read
     while (reader.ReadLine(line, overlong)) {
         if (line.starts_with("[")) {
-            section.reset();
+            section = kNoSection;
             if (found.front()) break;  // the preferred key has answered
             if (overlong) continue;
-            const auto plain = PlainHeaderName(line);
             for (std::size_t k = 0; k < wanted.size(); ++k) {
-                if (!found[k] && HeaderMatches(line, plain, wanted[k])) section = k;
+                if (!found[k] && HeaderMatches(line, wanted[k])) section = k;
             }
             continue;
         }
-        if (!section || (!line.starts_with("\"") && !line.starts_with("@"))) continue;
+        if (section == kNoSection || (!line.starts_with("\"") && !line.starts_with("@"))) continue;
 
         std::size_t i = 1;
         std::string name;
@@ -425,10 +439,9 @@ std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
         }
         if (!EqualsIgnoringCase(name, valueName)) continue;
         if (i >= logical.size() || logical[i] != '=') continue;
-        found[*section] =
-            broken ? std::nullopt : ParseData(std::string_view(logical).substr(i + 1));
+        found[section] = broken ? std::nullopt : ParseData(std::string_view(logical).substr(i + 1));
         // A value named once per key: whatever it parsed to is this key's answer.
-        if (!found[*section]) found[*section] = RegistryValueData{~0u, {}};
+        if (!found[section]) found[section] = RegistryValueData{~0u, {}};
     }
     for (auto& candidate : found) {
         if (candidate && candidate->type != ~0u) return candidate;

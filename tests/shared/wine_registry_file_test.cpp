@@ -78,6 +78,27 @@ TEST(WineRegistryFile, MatchesTheKeyIgnoringCaseAndTrailingBackslash) {
               std::string("x\0", 2));
 }
 
+// Headers are compared without decoding where they are plain; escapes anywhere must still match.
+TEST(WineRegistryFile, HeadersMatchHoweverTheyAreEscaped) {
+    const auto withHeader = [](const std::string& header) {
+        return std::string(kHeader) + "[Software\\\\Filler] 1\n\"MAIN\"=\"no\"\n" + header +
+               " 1\n\"MAIN\"=\"x\"\n";
+    };
+    for (const char* header : {"[Software\\\\Codemasters\\\\Operation Fl\\x0061shpoint]",
+                               "[\\x0053oftware\\\\Codemasters\\\\Operation Flashpoint]",
+                               "[SOFTWARE\\\\codemasters\\\\OPERATION FLASHPOINT]",
+                               "[Software\\\\Codemasters\\\\Operation Flashpoin\\164]"}) {
+        EXPECT_EQ(Find(withHeader(header), "MAIN"), std::string("x\0", 2)) << header;
+    }
+    for (const char* header : {"[Software\\\\Codemasters\\\\Operation Flashpoin]",
+                               "[Software\\\\Codemasters\\\\Operation Flashpoint2]",
+                               "[Software\\\\Codemasters\\\\Other\\\\Operation Flashpoint]",
+                               "[Software\\\\Codemasters\\\\Operation Flashpoint\\\\Sub]",
+                               "[Software\\\\Codemasters\\\\Operation Fl\\x0062shpoint]"}) {
+        EXPECT_EQ(Find(withHeader(header), "MAIN"), std::nullopt) << header;
+    }
+}
+
 TEST(WineRegistryFile, AHeaderWithATrailingBackslashNamesTheSameKey) {
     const std::string text = std::string(kHeader) +
                              "[Software\\\\Codemasters\\\\Operation Flashpoint\\\\] 1\n"

@@ -1,0 +1,77 @@
+// The game lookup on a large system.reg with the game's key last, against reading the file and
+// counting its lines.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "bench_install.h"
+#include "fake_install.h"
+#include "game_lookup.h"
+#include "temp_folder.h"
+
+namespace harrowgate::bench {
+namespace {
+
+struct Registry {
+    explicit Registry(std::size_t megabytes) {
+        PadRegistry(install.prefix() / "system.reg", megabytes << 20);
+    }
+    // Several installations live at once: point the lookup at this one.
+    void Use() const { ::setenv("WINEPREFIX", install.prefix().c_str(), 1); }
+
+    fixtures::TempFolder temp;
+    fixtures::FakeInstall install{temp.path(), {.wow64 = true}};
+};
+
+const Registry& RegistryOf(std::size_t megabytes) {
+    static std::map<std::size_t, std::unique_ptr<Registry>> made;
+    auto& registry = made[megabytes];
+    if (!registry) registry = std::make_unique<Registry>(megabytes);
+    return *registry;
+}
+
+void ProgramLookup(benchmark::State& state) {
+    const Registry& registry = RegistryOf(static_cast<std::size_t>(state.range(0)));
+    registry.Use();
+    for (auto _ : state) {
+        if (!LookupGamePath().Found()) {
+            state.SkipWithError("the game was not found");
+            break;
+        }
+    }
+}
+
+void BareLookup(benchmark::State& state) {
+    const Registry& registry = RegistryOf(static_cast<std::size_t>(state.range(0)));
+    const std::string path = (registry.install.prefix() / "system.reg").string();
+    std::vector<char> block(256 * 1024);
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::size_t lines = 0;
+        for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;) {
+            const char* at = block.data();
+            const char* end = at + got;
+            while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+                ++lines;
+                at = static_cast<const char*>(found) + 1;
+            }
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(lines);
+    }
+}
+
+void Sizes(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(ProgramLookup)->Name("Program/GameLookupMB")->Apply(Sizes);
+BENCHMARK(BareLookup)->Name("Bare/GameLookupMB")->Apply(Sizes);
+
+}  // namespace
+}  // namespace harrowgate::bench
