@@ -33,6 +33,7 @@ class LineReader {
             if (const void* found = std::memchr(start, '\n', available)) {
                 const std::size_t length = static_cast<const char*>(found) - start;
                 begin_ += length + 1;
+                atLineStart_ = true;
                 if (skipping_) {
                     skipping_ = false;
                     continue;
@@ -56,6 +57,33 @@ class LineReader {
                 begin_ = end_;
                 return true;
             }
+        }
+    }
+
+    // Moves to the next line that starts with "[", a key's header, looking only for the
+    // bracket: the lines of other keys' values are not split at all.
+    void SkipToHeader() {
+        if (skipping_) return;  // the rest of an overlong line comes first
+        for (;;) {
+            const char* start = data_.data() + begin_;
+            const std::size_t available = end_ - begin_;
+            for (std::size_t at = 0; at < available;) {
+                const void* found = std::memchr(start + at, '[', available - at);
+                if (found == nullptr) break;
+                const std::size_t offset = static_cast<const char*>(found) - start;
+                if (offset == 0 ? atLineStart_ : start[offset - 1] == '\n') {
+                    begin_ += offset;
+                    return;
+                }
+                at = offset + 1;
+            }
+            // Keep the last byte: it tells whether a bracket at the next block's start begins a
+            // line.
+            if (available > 0) {
+                atLineStart_ = start[available - 1] == '\n';
+                begin_ = end_;
+            }
+            if (eof_ || !Fill()) return;
         }
     }
 
@@ -88,6 +116,7 @@ class LineReader {
     std::size_t end_ = 0;
     bool eof_ = false;
     bool skipping_ = false;
+    bool atLineStart_ = true;  // where `begin_` is, when nothing before it is kept
 };
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -405,7 +434,9 @@ std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
     bool overlong = false;
     constexpr std::size_t kNoSection = ~std::size_t{0};
     std::size_t section = kNoSection;  // index into `wanted` of the section being read
-    while (reader.ReadLine(line, overlong)) {
+    for (;;) {
+        if (section == kNoSection) reader.SkipToHeader();
+        if (!reader.ReadLine(line, overlong)) break;
         if (line.starts_with("[")) {
             section = kNoSection;
             if (found.front()) break;  // the preferred key has answered

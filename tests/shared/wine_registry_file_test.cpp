@@ -99,6 +99,15 @@ TEST(WineRegistryFile, HeadersMatchHoweverTheyAreEscaped) {
     }
 }
 
+TEST(WineRegistryFile, ABracketInsideAValueStartsNoSection) {
+    const std::string text = std::string(kHeader) +
+                             "[Software\\\\Other] 1\n\"Note\"=\"see "
+                             "[Software\\\\Codemasters\\\\Operation Flashpoint] 1\"\n"
+                             "\"MAIN\"=\"wrong\"\n" +
+                             kSection + "\"MAIN\"=\"right\"\n";
+    EXPECT_EQ(Find(text, "MAIN"), std::string("right\0", 6));
+}
+
 TEST(WineRegistryFile, AHeaderWithATrailingBackslashNamesTheSameKey) {
     const std::string text = std::string(kHeader) +
                              "[Software\\\\Codemasters\\\\Operation Flashpoint\\\\] 1\n"
@@ -109,7 +118,7 @@ TEST(WineRegistryFile, AHeaderWithATrailingBackslashNamesTheSameKey) {
 // The file is read in blocks: a header or value cut by a block's end must still be found.
 TEST(WineRegistryFile, FindsSectionsAcrossBlockBoundaries) {
     const std::string section = std::string(kSection) + "\"MAIN\"=\"found\"\n";
-    for (std::size_t cut : {1u, 7u, 40u, 60u, 300u}) {
+    for (std::size_t cut : {0u, 1u, 7u, 40u, 60u, 300u}) {
         std::string text = kHeader;
         // Filler sections of other keys, up to a header that straddles the 256 KiB mark.
         while (text.size() < 256 * 1024 - 1000) {
