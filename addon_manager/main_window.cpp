@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -57,6 +58,18 @@ constexpr const char* kLoadFilter = "Text (*.txt *.txtf);;All Files (*)";
 // A report longer than this shows its first names only; the clipboard still gets them all.
 constexpr int kMaxReportedNames = 40;
 constexpr int kMaxReportedNameLength = 120;
+
+// What a style sheet would say for the option buttons, without the cost of style sheets.
+class CompactRadioStyle final : public QProxyStyle {
+  public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight)
+            return 12;
+        if (metric == PM_RadioButtonLabelSpacing) return 2;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 QString Local(const std::string& text) {
     return QString::fromLocal8Bit(text);
@@ -148,8 +161,9 @@ void Main::BuildControls() {
     }
     Opt_[1]->setChecked(true);
     // A small indicator and a narrow gap leave the captions room in their design widths.
-    Frame1_->setStyleSheet(
-        "QRadioButton { spacing: 2px; } QRadioButton::indicator { width: 12px; height: 12px; }");
+    auto* compact = new CompactRadioStyle;
+    compact->setParent(this);
+    for (QRadioButton* option : Opt_) option->setStyle(compact);
 
     stdFlag_ = new QLabel("Official", this);
     stdFlag_->setObjectName("stdFlag");

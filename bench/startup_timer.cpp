@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::cerr << "startup_timer: no X display\n";
-        return 2;
+        return 77;
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);

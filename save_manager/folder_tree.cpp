@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QStyle>
 
+#include "emblems.h"
+
 namespace harrowgate {
 namespace {
 
@@ -18,7 +20,6 @@ FolderTree::FolderTree(QWidget* parent) : QTreeWidget(parent) {
     setRootIsDecorated(false);
     // A list indented by depth, like the classic folder list: no branch lines or arrows.
     setIndentation(8);
-    setStyleSheet("QTreeView::branch { image: none; border-image: none; }");
     setItemsExpandable(false);
     setExpandsOnDoubleClick(false);
     setUniformRowHeights(true);
@@ -26,6 +27,8 @@ FolderTree::FolderTree(QWidget* parent) : QTreeWidget(parent) {
     setTextElideMode(Qt::ElideNone);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
+    openIcon_ = FolderIcon(true);
+    closedIcon_ = FolderIcon(false);
     connect(this, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { Open(item); });
 }
@@ -49,8 +52,8 @@ bool FolderTree::SetFolder(const QString& folder) {
     folder_ = QDir::toNativeSeparators(path);
 
     clear();
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QIcon& open = openIcon_;
+    const QIcon& closed = closedIcon_;
     // The chain of ancestors, root first, each the parent of the next.
     QStringList parts = path.split('/', Qt::SkipEmptyParts);
     QString root = path.startsWith('/') ? "/" : parts.takeFirst() + "/";

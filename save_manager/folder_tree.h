@@ -22,11 +22,15 @@ class FolderTree : public QTreeWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // No branch lines or arrows: a list indented by depth, like the classic folder list.
+    void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
 
   private:
     void Open(QTreeWidgetItem* item);
 
     QString folder_;
+    QIcon openIcon_;
+    QIcon closedIcon_;
 };
 
 }  // namespace harrowgate

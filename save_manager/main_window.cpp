@@ -87,8 +87,13 @@ void Main::BuildControls() {
     Shape1_ = new QFrame(Frame1_);
     Shape1_->setObjectName("Shape1");
     Shape1_->setGeometry(TwipsRect(1680, 240, 1335, 495));
-    Shape1_->setStyleSheet(
-        "#Shape1 { border: 1px solid rgb(255, 0, 0); background: transparent; }");
+    // A red rectangle: a plain box frame draws in the palette's text colour.
+    Shape1_->setFrameShape(QFrame::Box);
+    Shape1_->setFrameShadow(QFrame::Plain);
+    Shape1_->setLineWidth(1);
+    QPalette shapePalette = Shape1_->palette();
+    shapePalette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    Shape1_->setPalette(shapePalette);
     Shape1_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     Check1_ = new QCheckBox("Enable", Frame1_);

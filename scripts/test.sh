@@ -34,7 +34,7 @@ run_build() {
     (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
 }
 
-run_build ci
+run_build ci -DHARROWGATE_BUILD_BENCH=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_build sanitize -DHARROWGATE_SANITIZE=ON
 echo "=== windows build (under Wine) ==="

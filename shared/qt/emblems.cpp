@@ -74,9 +74,37 @@ QImage BrisvaneEmblem(int size) {
     return image;
 }
 
+QImage FolderImage(bool open, int size) {
+    QPainter painter;
+    QImage image = Canvas(size);
+    Begin(painter, image, size);
+    const QPen outline(QColor(0x7a, 0x5c, 0x10), 1.5);
+    painter.setPen(outline);
+    // The back with its tab.
+    painter.setBrush(QColor(0xe8, 0xc0, 0x4a));
+    painter.drawPolygon(QPolygonF(
+        {{2.5, 7.5}, {11.5, 7.5}, {14.5, 10.5}, {29.5, 10.5}, {29.5, 27.5}, {2.5, 27.5}}));
+    // The front: flat when closed, tilted open.
+    painter.setBrush(QColor(0xf8, 0xd8, 0x6a));
+    if (open) {
+        painter.drawPolygon(QPolygonF({{7.5, 15.5}, {31.0, 15.5}, {26.5, 27.5}, {2.5, 27.5}}));
+    } else {
+        painter.drawRect(QRectF(2.5, 13.5, 27, 14));
+    }
+    painter.end();
+    return image;
+}
+
+QIcon FolderIcon(bool open) {
+    QIcon icon;
+    for (int size : {16, 32}) icon.addPixmap(QPixmap::fromImage(FolderImage(open, size)));
+    return icon;
+}
+
 QIcon IconFrom(QImage (*draw)(int size)) {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128}) icon.addPixmap(QPixmap::fromImage(draw(size)));
+    // Window icons come in these sizes; larger ones (menus, docks) come from the installed files.
+    for (int size : {16, 32, 48}) icon.addPixmap(QPixmap::fromImage(draw(size)));
     return icon;
 }
 

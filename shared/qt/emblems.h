@@ -14,4 +14,8 @@ QImage BrisvaneEmblem(int size);
 
 QIcon IconFrom(QImage (*draw)(int size));
 
+// A classic yellow folder, open or closed, for the folder list: drawn, because asking the icon
+// theme for one searches the disk at every start.
+QIcon FolderIcon(bool open);
+
 }  // namespace harrowgate

@@ -377,7 +377,9 @@ TEST_F(SaveWindowTest, ControlsStandWhereTheDesignPutsThem) {
     EXPECT_EQ(Find<QPushButton>("Command1")->toolTip(), "Purge Old Save Files");
     EXPECT_EQ(Find<QPushButton>("Command2")->text(), "Explore");
     EXPECT_EQ(Find<QCheckBox>("Check1")->text(), "Enable");
-    EXPECT_TRUE(Find<QWidget>("Shape1")->styleSheet().contains("rgb(255, 0, 0)"));
+    auto* shape = Find<QFrame>("Shape1");
+    EXPECT_EQ(shape->frameShape(), QFrame::Box);
+    EXPECT_EQ(shape->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 
     EXPECT_EQ(fixtures::TabOrder(Find<QWidget>("Dir1")),
               (Names{"Dir1", "Drive1", "Command1", "Check1", "Text1", "File1", "Command2"}));

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds in Release and measures the programs against the bare system calls they cannot avoid:
+# each figure as the program's time over the bare loop's, medians of interleaved repetitions.
+#   scripts/bench.sh [--quick]     (--quick: the smallest sizes, a few repetitions)
+# Needs an X display for the start-up figures; starts a virtual one (Xvfb) when there is none.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+quick=0
+[ "${1:-}" = "--quick" ] && quick=1
+"$root/scripts/install-deps.sh"
+build="$root/build/bench"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHARROWGATE_BUILD_BENCH=ON \
+    -DHARROWGATE_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target harrowgate_bench make_bench_install startup_timer \
+    bare_window quellar brisvane >/dev/null
+
+repetitions=9 rounds=21 filter='.'
+[ "$quick" -eq 1 ] && repetitions=3 rounds=5 filter='/1/|/1000/'
+
+echo "=== file work and game lookup (median of $repetitions interleaved repetitions) ==="
+csv=$("$build/bench/harrowgate_bench" --benchmark_filter="$filter" \
+    --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null)
+echo "$csv" | awk -F, '
+    /_median"/ {
+        name = $1; gsub(/"/, "", name); sub(/\/real_time_median$/, "", name)
+        kind = substr(name, 1, index(name, "/") - 1); work = substr(name, index(name, "/") + 1)
+        time[kind, work] = $3; unit = $5
+        if (!(work in seen)) { seen[work] = 1; order[++n] = work }
+    }
+    END {
+        printf "%-26s %12s %12s %8s\n", "work", "program", "bare", "ratio"
+        for (i = 1; i <= n; ++i) {
+            w = order[i]
+            if ((("Program", w) in time) && (("Bare", w) in time))
+                printf "%-26s %10.3f%s %10.3f%s %7.2fx\n", w, time["Program", w], unit,
+                       time["Bare", w], unit, time["Program", w] / time["Bare", w]
+            if (("First", w) in time)
+                printf "%-26s %10.3f%s %12s (first use: the folder read once)\n", w,
+                       time["First", w], unit, ""
+        }
+    }'
+
+echo "=== start-up until the window is mapped (median of $rounds interleaved rounds) ==="
+if [ -z "${DISPLAY:-}" ]; then
+    for number in $(seq 90 99); do
+        [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
+    done
+    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    trap 'kill $xvfb 2>/dev/null || true' EXIT
+    export DISPLAY=":$number"
+    for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; done
+fi
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
+fi
+megabytes=10 addons=1000
+[ "$quick" -eq 1 ] && megabytes=1 addons=100
+WINEPREFIX=$("$build/bench/make_bench_install" "$build/startup-install" "$megabytes" "$addons")
+export WINEPREFIX
+results=$(mktemp)
+for _ in $(seq 1 "$rounds"); do
+    for program in bare text quellar brisvane; do
+        case $program in
+            bare) command=("$build/bench/bare_window") ;;
+            text) command=("$build/bench/bare_window" --text) ;;
+            quellar) command=("$build/addon_manager/quellar") ;;
+            brisvane) command=("$build/save_manager/brisvane") ;;
+        esac
+        echo "$program $("$build/bench/startup_timer" "${command[@]}")" >>"$results"
+    done
+done
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+declare -A seconds peak
+for program in bare text quellar brisvane; do
+    seconds[$program]=$(awk -v p="$program" '$1 == p { print $2 }' "$results" | median)
+    peak[$program]=$(awk -v p="$program" '$1 == p { print $3 }' "$results" | median)
+done
+rm -f "$results"
+echo "($megabytes MB system.reg, $addons addons; 'bare' is a Qt window with a title only, 'text' the same with one line of text)"
+printf "%-10s %9s %10s %12s %12s\n" program time "peak kB" "time/bare" "time/text"
+for program in bare text quellar brisvane; do
+    awk -v p="$program" -v t="${seconds[$program]}" -v m="${peak[$program]}" \
+        -v tb="${seconds[bare]}" -v tt="${seconds[text]}" -v mb="${peak[bare]}" -v mt="${peak[text]}" \
+        'BEGIN { printf "%-10s %7.1fms %10d %6.2fx/%4.2fx %6.2fx/%4.2fx  (time/peak memory)\n",
+                 p, t * 1000, m, t / tb, m / mb, t / tt, m / mt }'
+done
