@@ -73,16 +73,19 @@ bool FileExists(FileOps& files, const std::string& path) {
     return files.FileExists(path);
 }
 
-void DeactivateAllAddons(AddonCatalogue& catalogue, const std::vector<std::string>& activeNames) {
+void DeactivateAllAddons(AddonCatalogue& catalogue, const std::vector<std::string>& activeNames,
+                         const KeepAlive& keepAlive) {
     for (const auto& name : activeNames) {
         if (!IsOfficialAddon(name)) catalogue.SetAddonState(0, name);
+        if (keepAlive) keepAlive();
     }
 }
 
 std::string ActivateTemplateAddons(AddonCatalogue& catalogue, const std::vector<std::string>& names,
-                                   TemplateMode mode) {
+                                   TemplateMode mode, const KeepAlive& keepAlive) {
     std::string missing;
     for (const auto& name : names) {
+        if (keepAlive) keepAlive();
         bool located = false;
         if (IsSafeAddonName(name)) {
             if (FileExists(catalogue.files(), catalogue.ManagedFolder() + "\\" + name)) {

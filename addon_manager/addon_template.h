@@ -3,6 +3,7 @@
 // reports those it could not find.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,12 +35,17 @@ bool IsSafeAddonName(const std::string& name);
 // True when `path` names a file that can be read.
 bool FileExists(FileOps& files, const std::string& path);
 
+// Called after each addon switched, so that a window can keep itself painted through a long
+// load.
+using KeepAlive = std::function<void()>;
+
 // Switches off every non-official addon of `activeNames`.
-void DeactivateAllAddons(AddonCatalogue& catalogue, const std::vector<std::string>& activeNames);
+void DeactivateAllAddons(AddonCatalogue& catalogue, const std::vector<std::string>& activeNames,
+                         const KeepAlive& keepAlive = {});
 
 // Switches on the template's addons in the managed folder and returns the missing list: CR LF
 // before each name that could not be switched on, as the template wrote it.
 std::string ActivateTemplateAddons(AddonCatalogue& catalogue, const std::vector<std::string>& names,
-                                   TemplateMode mode);
+                                   TemplateMode mode, const KeepAlive& keepAlive = {});
 
 }  // namespace harrowgate

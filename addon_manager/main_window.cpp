@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 
 #include "addon_template.h"
 #include "emblems.h"
@@ -55,6 +58,8 @@ constexpr std::array<ControlPlace, 4> kOptions{{
 
 constexpr const char* kSaveFilter = "Text (*.txt);;All Files (*)";
 constexpr const char* kLoadFilter = "Text (*.txt *.txtf);;All Files (*)";
+// How long long work runs between two paints of the window.
+constexpr qint64 kPaintInterval = 40;
 // A report longer than this shows its first names only; the clipboard still gets them all.
 constexpr int kMaxReportedNames = 40;
 constexpr int kMaxReportedNameLength = 120;
@@ -303,7 +308,9 @@ void Main::MoveSelectedAddons(std::int16_t direction) {
         ShowError("Nothing Selected");
     } else {
         // The list is not re-read during the walk: each row keeps naming what the user saw.
+        const KeepAlive keepAlive = KeepPainted();
         for (int row = 0; row < list->count(); ++row) {
+            keepAlive();
             QListWidgetItem* entry = list->item(row);
             if (!entry->isSelected()) continue;
             const std::string name = list->ItemText(row);
@@ -315,6 +322,17 @@ void Main::MoveSelectedAddons(std::int16_t direction) {
         }
     }
     RefreshLists();
+}
+
+KeepAlive Main::KeepPainted() {
+    // Thousands of renames take longer than a frame: the window goes on painting meanwhile. No
+    // input is taken, so no other handler runs before this one ends, as with a busy window.
+    return [since = std::make_shared<QElapsedTimer>()] {
+        if (!since->isValid()) since->start();
+        if (since->elapsed() < kPaintInterval) return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        since->restart();
+    };
 }
 
 std::vector<std::string> Main::ActiveListNames() const {
@@ -362,8 +380,10 @@ void Main::LoadAddonTemplate() {
         } else {
             const std::vector<std::string> names = ParseAddonTemplate(contents.bytes);
             RefreshList(0);
-            DeactivateAllAddons(*catalogue_, ActiveListNames());
-            const QString missing = Local(ActivateTemplateAddons(*catalogue_, names, mode));
+            const KeepAlive keepAlive = KeepPainted();
+            DeactivateAllAddons(*catalogue_, ActiveListNames(), keepAlive);
+            const QString missing =
+                Local(ActivateTemplateAddons(*catalogue_, names, mode, keepAlive));
             if (missing.isEmpty()) {
                 prompts_.Message(this, "All Addons in the template located successfully!",
                                  MessageIcon::Information, "Addons Activated");

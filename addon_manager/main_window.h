@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "addon_catalogue.h"
+#include "addon_template.h"
 
 class QAction;
 class QFrame;
@@ -63,6 +64,7 @@ class Main : public QWidget {
     bool RefreshList(int index);
     void RefreshLists();
     std::vector<std::string> ActiveListNames() const;
+    static KeepAlive KeepPainted();
     QString StartFolder() const;
 
     FileOps& files_;

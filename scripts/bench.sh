@@ -12,7 +12,7 @@ build="$root/build/bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHARROWGATE_BUILD_BENCH=ON \
     -DHARROWGATE_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target harrowgate_bench make_bench_install startup_timer \
-    bare_window quellar brisvane >/dev/null
+    bare_window window_freeze quellar brisvane >/dev/null
 
 repetitions=9 rounds=21 filter='.'
 [ "$quick" -eq 1 ] && repetitions=3 rounds=5 filter='/1/|/1000/'
@@ -40,6 +40,11 @@ echo "$csv" | awk -F, '
                        time["First", w], unit, ""
         }
     }'
+
+freeze_files=30000
+[ "$quick" -eq 1 ] && freeze_files=1000
+echo "=== the longest the windows stop answering, at $freeze_files files (goal: 100 ms) ==="
+"$build/bench/window_freeze" "$freeze_files" 2>/dev/null
 
 echo "=== start-up until the window is mapped (median of $rounds interleaved rounds) ==="
 if [ -z "${DISPLAY:-}" ]; then
