@@ -1,6 +1,9 @@
 #include <filesystem>
 #include <ostream>
 
+#include <QThread>
+#include <QTimer>
+
 #include "addon_window_fixture.h"
 #include "tab_order.h"
 
@@ -8,6 +11,7 @@ namespace harrowgate::quellar {
 namespace {
 
 namespace fs = std::filesystem;
+using fixtures::FileOp;
 using fixtures::FolderNames;
 using fixtures::ShownMessage;
 using fixtures::WriteFile;
@@ -169,6 +173,27 @@ TEST_F(AddonWindowTest, NamesOutsideTheSystemsEncodingMoveBothWays) {
     QTest::mouseClick(Button(3), Qt::LeftButton);
     EXPECT_EQ(fixtures::ReadFile(install_.addons() / (latin1 + ".pbo")), "latin-1");
     EXPECT_EQ(fixtures::ReadFile(install_.addons() / "c.pbo"), "c.pbo");
+}
+
+// Thousands of renames take seconds on a slow disk: the window must go on painting meanwhile.
+TEST_F(AddonWindowTest, ALongMoveKeepsTheWindowPainting) {
+    Start();
+    int renames = 0;
+    files_.SetRefuse([&](FileOp op, const std::string&) {
+        if (op == FileOp::Rename) {
+            ++renames;
+            QThread::msleep(30);  // a disk far slower than this one
+        }
+        return false;
+    });
+    int renamesWhenPainted = -1;
+    QTimer::singleShot(0, [&] { renamesWhenPainted = renames; });
+    RightClick(0);
+    SelectAll();
+    window_.cmd_Click(2);
+    EXPECT_EQ(renames, 3);  // a, c and Mine (taken)
+    EXPECT_GE(renamesWhenPainted, 1);
+    EXPECT_LT(renamesWhenPainted, 3);
 }
 
 TEST_F(AddonWindowTest, SelectAllActsOnTheListRightClickedLast) {
