@@ -1,15 +1,26 @@
 // Quellar, the addon manager.
 #include <QApplication>
+#include <cstdio>
 
+#include "command_line.h"
 #include "file_ops.h"
+#include "game_location.h"
 #include "main_window.h"
 #include "user_prompts.h"
 
 int main(int argc, char** argv) {
+    const harrowgate::ProgramInfo program{
+        "quellar", HARROWGATE_VERSION,
+        "Quellar, the addon manager for Operation Flashpoint: switches addons on and off and "
+        "loads and saves addon templates."};
+    harrowgate::AnswerHelpAndVersion(argc, argv, program);
     QApplication app(argc, argv);
+    const auto prefix = harrowgate::ReadPrefixOption(QApplication::arguments(), program);
     QApplication::setApplicationName(harrowgate::quellar::kAppTitle);
-    QApplication::setApplicationVersion("1.0.3");
+    QApplication::setApplicationVersion(HARROWGATE_VERSION);
     QGuiApplication::setDesktopFileName("quellar");
+    const auto location = harrowgate::ChooseGameLocation(prefix);
+    for (const auto& message : location.messages) std::fprintf(stderr, "%s\n", message.c_str());
     const auto files = harrowgate::MakeSystemFileOps();
     harrowgate::QtUserPrompts prompts;
     harrowgate::quellar::Main window(*files, prompts);

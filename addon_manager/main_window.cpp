@@ -249,6 +249,9 @@ bool Main::ShowAddonFolder() {
     // Both lists always show the managed folder, so a move never acts on a folder out of view.
     const FileResult active = PBO_[0]->SetFolder(folder);
     const FileResult inactive = PBO_[1]->SetFolder(folder);
+    // Which installation this is, where a player can find it on disk.
+    const QString shown = Local(files_.NativeFolder(folder).value_or(folder));
+    for (FileListBox* list : PBO_) list->setToolTip(shown);
     if (active.ok && inactive.ok) return true;
     ShowError(Local((active.ok ? inactive : active).error) + "\r\n" + Local(folder));
     return false;

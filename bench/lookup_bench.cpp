@@ -12,6 +12,7 @@
 #include "bench_install.h"
 #include "fake_install.h"
 #include "game_lookup.h"
+#include "prefix_search.h"
 #include "temp_folder.h"
 
 namespace harrowgate::bench {
@@ -66,12 +67,76 @@ void BareLookup(benchmark::State& state) {
     }
 }
 
+// A home with `count` launcher prefixes of a real size, the game registered in one of them.
+struct Home {
+    explicit Home(int count) {
+        const char* places[] = {"Games/", ".local/share/bottles/bottles/",
+                                ".PlayOnLinux/wineprefix/", ".cxoffice/"};
+        for (int number = 0; number < count; ++number) {
+            const bool game = number == count - 1;
+            const auto prefix = temp.path() / "home" /
+                                (places[number % 4] + std::string("p") + std::to_string(number));
+            auto install = std::make_unique<fixtures::FakeInstall>(
+                temp.path() / ("install" + std::to_string(number)),
+                fixtures::FakeInstallOptions{
+                    .wow64 = true, .registerGame = game, .prefix = prefix, .setWinePrefix = false});
+            PadRegistry(prefix / "system.reg", 2 << 20);
+            if (game) registered = prefix.string();
+            installs.push_back(std::move(install));
+        }
+    }
+    fixtures::TempFolder temp;
+    std::vector<std::unique_ptr<fixtures::FakeInstall>> installs;
+    std::string registered;
+};
+
+const Home& HomeOf(int count) {
+    static std::map<int, std::unique_ptr<Home>> made;
+    auto& home = made[count];
+    if (!home) home = std::make_unique<Home>(count);
+    return *home;
+}
+
+void SearchPrefixes(benchmark::State& state) {
+    const Home& home = HomeOf(static_cast<int>(state.range(0)));
+    const std::string folder = (home.temp.path() / "home").string();
+    for (auto _ : state) {
+        const auto result = SearchGamePrefix({std::nullopt, std::nullopt, folder});
+        if (!result.chosen || result.chosen->path != home.registered) {
+            state.SkipWithError("the search did not find the game");
+            break;
+        }
+    }
+}
+
+// What the search is measured against: the one lookup it ends in.
+void OneLookup(benchmark::State& state) {
+    const Home& home = HomeOf(static_cast<int>(state.range(0)));
+    ::setenv("WINEPREFIX", home.registered.c_str(), 1);
+    for (auto _ : state) {
+        if (!LookupGamePath().Found()) {
+            state.SkipWithError("the game was not found");
+            break;
+        }
+    }
+}
+
 void Sizes(benchmark::internal::Benchmark* bench) {
     bench->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 BENCHMARK(ProgramLookup)->Name("Program/GameLookupMB")->Apply(Sizes);
 BENCHMARK(BareLookup)->Name("Bare/GameLookupMB")->Apply(Sizes);
+BENCHMARK(SearchPrefixes)
+    ->Name("Search/Prefixes")
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(OneLookup)
+    ->Name("OneLookup/Prefixes")
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace harrowgate::bench

@@ -17,7 +17,7 @@ bool IsUnder(const QString& folder, const QString& root) {
 
 }  // namespace
 
-std::vector<Drive> SystemDrives(FileOps& files) {
+std::vector<Drive> SystemDrives(FileOps& files, const QString& location) {
     std::vector<Drive> drives;
     const QFileInfoList roots = QDir::drives();
     if (!(roots.size() == 1 && roots.front().absoluteFilePath() == "/")) {
@@ -31,7 +31,7 @@ std::vector<Drive> SystemDrives(FileOps& files) {
     for (char letter = 'c'; letter <= 'z'; ++letter) {
         const auto native = files.NativeFolder(std::string(1, letter) + ":\\");
         if (native && *native != "/") {
-            drives.push_back({QString("%1: (Wine)").arg(letter),
+            drives.push_back({QString("%1: (%2)").arg(letter).arg(location),
                               WithSeparator(QString::fromLocal8Bit(*native))});
         }
     }
@@ -50,6 +50,8 @@ DriveList::DriveList(std::vector<Drive> drives, QWidget* parent)
     : QComboBox(parent), drives_(std::move(drives)) {
     for (const Drive& drive : drives_) {
         addItem(drive.label);
+        // Where the drive is on this system: the prefix's folder, for a Wine drive.
+        setItemData(count() - 1, QDir::toNativeSeparators(drive.root), Qt::ToolTipRole);
         currentFolders_.push_back(drive.root);
     }
 }

@@ -16,8 +16,9 @@ struct Drive {
 };
 
 // Drive letters where the system has them; elsewhere the root, the Wine prefix's drive letters
-// and the mounted volumes a user would pick (home, removable media).
-std::vector<Drive> SystemDrives(FileOps& files);
+// (named with `location`, where the prefix came from) and the mounted volumes a user would pick
+// (home, removable media).
+std::vector<Drive> SystemDrives(FileOps& files, const QString& location = "Wine");
 
 class DriveList : public QComboBox {
     Q_OBJECT

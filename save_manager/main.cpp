@@ -1,24 +1,36 @@
 // Brisvane, the save manager.
 #include <QApplication>
+#include <cstdio>
 
+#include "command_line.h"
 #include "file_ops.h"
 #include "folder_opener.h"
+#include "game_location.h"
 #include "key_state.h"
 #include "local_clock.h"
 #include "main_window.h"
 #include "user_prompts.h"
 
 int main(int argc, char** argv) {
+    const harrowgate::ProgramInfo program{
+        "brisvane", HARROWGATE_VERSION,
+        "Brisvane, the save manager for Operation Flashpoint: while its window is open, SCROLL "
+        "LOCK backs up the campaign's save.fps and PAUSE puts the newest backup back."};
+    harrowgate::AnswerHelpAndVersion(argc, argv, program);
     QApplication app(argc, argv);
+    const auto prefix = harrowgate::ReadPrefixOption(QApplication::arguments(), program);
     QApplication::setApplicationName(harrowgate::brisvane::kAppTitle);
-    QApplication::setApplicationVersion("1.0.3");
+    QApplication::setApplicationVersion(HARROWGATE_VERSION);
     QGuiApplication::setDesktopFileName("brisvane");
+    const auto location = harrowgate::ChooseGameLocation(prefix);
+    for (const auto& message : location.messages) std::fprintf(stderr, "%s\n", message.c_str());
     const auto files = harrowgate::MakeSystemFileOps();
     harrowgate::QtUserPrompts prompts;
     const auto keys = harrowgate::MakeSystemKeyState();
     const harrowgate::LocalClock clock;
     const auto opener = harrowgate::MakeSystemFolderOpener();
-    harrowgate::brisvane::Main window({*files, prompts, *keys, clock, *opener});
+    harrowgate::brisvane::Main window(
+        {*files, prompts, *keys, clock, *opener, QString::fromLocal8Bit(location.label)});
     if (!window.Form_Load()) return 1;
     window.show();
     return QApplication::exec();

@@ -58,7 +58,7 @@ void Main::BuildControls() {
     Label1_->setObjectName("Label1");
     Label1_->setGeometry(TwipsRect(120, 240, 2775, 255));
 
-    Drive1_ = new DriveList(SystemDrives(services_.files), this);
+    Drive1_ = new DriveList(SystemDrives(services_.files, services_.location), this);
     Drive1_->setObjectName("Drive1");
     Drive1_->setGeometry(TwipsRect(2880, 120, 2295, 315));
     connect(Drive1_, &QComboBox::activated, this, [this] { Drive1_Change(); });

@@ -3,6 +3,7 @@
 // anywhere on the desktop.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <string>
 
@@ -36,6 +37,8 @@ struct Services {
     KeyState& keys;
     const SaveClock& clock;
     FolderOpener& opener;
+    // Where the installation came from, named beside the prefix's drives ("Lutris: ofp").
+    QString location = "Wine";
 };
 
 class Main : public QWidget {

@@ -14,12 +14,13 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHARROWGATE_BUILD_BENCH
 cmake --build "$build" -j "$(nproc)" --target harrowgate_bench make_bench_install startup_timer \
     bare_window window_freeze quellar brisvane >/dev/null
 
-repetitions=9 rounds=21 filter='.'
-[ "$quick" -eq 1 ] && repetitions=3 rounds=5 filter='/1/|/1000/'
+repetitions=5 rounds=15 filter='.'
+[ "$quick" -eq 1 ] && repetitions=3 rounds=5 filter='/1/|/1000/|/20/'
 
 echo "=== file work and game lookup (median of $repetitions interleaved repetitions) ==="
 csv=$("$build/bench/harrowgate_bench" --benchmark_filter="$filter" \
-    --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
+    --benchmark_repetitions="$repetitions" --benchmark_min_time=0.2 \
+    --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null)
 echo "$csv" | awk -F, '
     /_median"/ {
@@ -35,6 +36,10 @@ echo "$csv" | awk -F, '
             if ((("Program", w) in time) && (("Bare", w) in time))
                 printf "%-26s %10.3f%s %10.3f%s %7.2fx\n", w, time["Program", w], unit,
                        time["Bare", w], unit, time["Program", w] / time["Bare", w]
+            if ((("Search", w) in time) && (("OneLookup", w) in time))
+                printf "%-26s %10.3f%s %10.3f%s %7.2fx (the search, against the one lookup it ends in)\n",
+                       w, time["Search", w], unit, time["OneLookup", w], unit,
+                       time["Search", w] / time["OneLookup", w]
             if (("First", w) in time)
                 printf "%-26s %10.3f%s %12s (first use: the folder read once)\n", w,
                        time["First", w], unit, ""

@@ -2,7 +2,7 @@
 # Builds and starts one of the programs.
 #   scripts/run.sh [--demo] [quellar|brisvane]
 # --demo first writes a demo game installation and Wine prefix under build/run/demo and starts
-# the program on it; without it the program uses $WINEPREFIX (or ~/.wine) as a player's would.
+# the program on it; without it the program looks for the game as a player's would.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 demo=0

@@ -18,17 +18,6 @@ std::string RegistryFileFor(RegistryRoot root) {
     return {};
 }
 
-// A 32-bit program on a 64-bit system sees HKLM\Software through Wow6432Node: look there first.
-std::vector<std::string> KeyViews(RegistryRoot root, const std::string& subKey) {
-    const auto separator = subKey.find('\\');
-    const std::string first = subKey.substr(0, separator);
-    if (root != kHkeyLocalMachine || separator == std::string::npos ||
-        !EqualsIgnoringCase(first, "Software")) {
-        return {subKey};
-    }
-    return {"Software\\Wow6432Node" + subKey.substr(separator), subKey};
-}
-
 }  // namespace
 
 long QueryRegistryValue(RegistryRoot root, const std::string& subKey, const std::string& valueName,
@@ -37,7 +26,8 @@ long QueryRegistryValue(RegistryRoot root, const std::string& subKey, const std:
     if (file.empty()) return kRegistryFileNotFound;
     std::ifstream in(file, std::ios::binary);
     if (!in) return kRegistryFileNotFound;
-    const auto value = FindWineRegistryValue(in, KeyViews(root, subKey), valueName);
+    const auto value =
+        FindWineRegistryValue(in, WineKeyViews(root == kHkeyLocalMachine, subKey), valueName);
     if (!value) return kRegistryFileNotFound;
     if (value->bytes.size() > size) return kRegistryMoreData;
     std::copy(value->bytes.begin(), value->bytes.end(), buffer);
@@ -51,10 +41,17 @@ std::string RegistryLocationHint() {
         std::ifstream in(path, std::ios::binary);
         return path + (in ? "" : " (cannot be read)");
     };
-    return "Looked in the Wine prefix " + prefix + " (chosen by " + WinePrefixOrigin() +
-           "): HKEY_LOCAL_MACHINE in " + describe(prefix + "/system.reg") +
-           ", HKEY_CURRENT_USER in " + describe(prefix + "/user.reg") +
-           ". Set WINEPREFIX to the prefix the game is installed in.";
+    std::string hint = "Looked in the Wine prefix " + prefix + " (" + WinePrefixLabel() +
+                       "): HKEY_LOCAL_MACHINE in " + describe(prefix + "/system.reg") +
+                       ", HKEY_CURRENT_USER in " + describe(prefix + "/user.reg") + ".";
+    const auto& looked = PrefixSearchReport();
+    if (!looked.empty()) {
+        hint += "\nPlaces looked at for a prefix that registers the game:";
+        for (const auto& place : looked) hint += "\n  " + place;
+    }
+    return hint +
+           "\nStart the program with --prefix DIR, or set WINEPREFIX, to name the prefix "
+           "the game is installed in.";
 }
 
 }  // namespace harrowgate

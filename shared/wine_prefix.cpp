@@ -4,9 +4,32 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace harrowgate {
 namespace {
+
+struct Choice {
+    std::string path;
+    std::string label;
+};
+
+std::optional<Choice>& Chosen() {
+    static std::optional<Choice> chosen;
+    return chosen;
+}
+
+std::vector<std::string>& Report() {
+    static std::vector<std::string> report;
+    return report;
+}
+
+const char* EnvironmentPrefix() {
+    const char* prefix = std::getenv("WINEPREFIX");
+    return (prefix != nullptr && *prefix != '\0') ? prefix : nullptr;
+}
+
+}  // namespace
 
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
@@ -16,18 +39,27 @@ std::string HomeFolder() {
     return "/";
 }
 
-}  // namespace
-
 std::string WinePrefixPath() {
-    if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0') {
-        return prefix;
-    }
+    if (Chosen()) return Chosen()->path;
+    if (const char* prefix = EnvironmentPrefix()) return prefix;
     return HomeFolder() + "/.wine";
 }
 
-std::string WinePrefixOrigin() {
-    const char* prefix = std::getenv("WINEPREFIX");
-    return (prefix != nullptr && *prefix != '\0') ? "WINEPREFIX" : "the default ~/.wine";
+std::string WinePrefixLabel() {
+    if (Chosen()) return Chosen()->label;
+    return EnvironmentPrefix() != nullptr ? "WINEPREFIX" : "Wine";
+}
+
+void UseWinePrefix(std::string path, std::string label) {
+    Chosen() = Choice{std::move(path), std::move(label)};
+}
+
+void SetPrefixSearchReport(std::vector<std::string> looked) {
+    Report() = std::move(looked);
+}
+
+const std::vector<std::string>& PrefixSearchReport() {
+    return Report();
 }
 
 }  // namespace harrowgate

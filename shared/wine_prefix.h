@@ -1,13 +1,21 @@
-// Where the Wine prefix that holds the game lives: $WINEPREFIX, else ~/.wine, the convention
-// every Wine tool follows.
+// The Wine prefix that holds the game, as chosen at start (command line, WINEPREFIX, or the
+// launchers' prefixes; see game_location.h). Until a choice is made: $WINEPREFIX, else ~/.wine,
+// the convention every Wine tool follows.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace harrowgate {
 
 std::string WinePrefixPath();
-// How the prefix was chosen, for messages: "WINEPREFIX" or "the default ~/.wine".
-std::string WinePrefixOrigin();
+// Where the prefix came from, for the player: "Lutris: ofp", "WINEPREFIX", "Wine" (~/.wine).
+std::string WinePrefixLabel();
+std::string HomeFolder();
+
+void UseWinePrefix(std::string path, std::string label);
+// Every place looked at and why none did, when the search found no prefix with the game.
+void SetPrefixSearchReport(std::vector<std::string> looked);
+const std::vector<std::string>& PrefixSearchReport();
 
 }  // namespace harrowgate

@@ -366,6 +366,9 @@ enum class HeaderMatch { Yes, No, Unsure };
 inline char FoldAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c;
 }
+inline char UpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
+}
 
 // Compares a "[Key] stamp" header with a key name without decoding it, as long as it holds
 // plain ASCII and doubled backslashes, as Wine writes nearly every key: most headers differ
@@ -406,6 +409,40 @@ HeaderMatch CompareHeader(std::string_view line, std::string_view wanted) {
     return HeaderMatch::Unsure;
 }
 
+// Where a plain header's key stands against `wanted` in the order Wine saves keys: below 0
+// before it, 0 the same key, above 0 after it; nothing where escapes or other letters would need
+// decoding first (the order then stays unknown and nothing is skipped).
+std::optional<int> KeyOrder(std::string_view line, std::string_view wanted) {
+    constexpr int kEnd = -2;
+    constexpr int kSeparator = -1;
+    std::size_t i = 1;
+    std::size_t j = 0;
+    for (;;) {
+        int h = 0;
+        if (i >= line.size()) return std::nullopt;
+        if (line[i] == ']') {
+            h = kEnd;
+        } else if (line[i] == '\\') {
+            if (i + 1 >= line.size() || line[i + 1] != '\\') return std::nullopt;
+            h = kSeparator;
+            i += 2;
+        } else if (static_cast<unsigned char>(line[i]) >= 0x80) {
+            return std::nullopt;
+        } else {
+            h = static_cast<unsigned char>(UpperAscii(line[i++]));
+        }
+        int w = kEnd;
+        if (j < wanted.size()) {
+            if (static_cast<unsigned char>(wanted[j]) >= 0x80) return std::nullopt;
+            w = wanted[j] == '\\' ? kSeparator : static_cast<unsigned char>(UpperAscii(wanted[j]));
+            ++j;
+        }
+        // A name that ends sorts before a longer one; a key before its subkeys.
+        if (h != w) return h < w ? -1 : 1;
+        if (h == kEnd) return 0;
+    }
+}
+
 bool HeaderMatches(std::string_view line, const std::string& wanted) {
     switch (CompareHeader(line, wanted)) {
         case HeaderMatch::Yes:
@@ -423,7 +460,8 @@ bool HeaderMatches(std::string_view line, const std::string& wanted) {
 
 std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
                                                        const std::vector<std::string>& keyPaths,
-                                                       const std::string& valueName) {
+                                                       const std::string& valueName,
+                                                       bool stopWhenPassed) {
     std::vector<std::string> wanted;
     for (const auto& key : keyPaths) wanted.push_back(StripTrailingBackslashes(key));
     std::vector<std::optional<RegistryValueData>> found(wanted.size());
@@ -441,9 +479,18 @@ std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
             section = kNoSection;
             if (found.front()) break;  // the preferred key has answered
             if (overlong) continue;
+            bool allPassed = stopWhenPassed;
             for (std::size_t k = 0; k < wanted.size(); ++k) {
-                if (!found[k] && HeaderMatches(line, wanted[k])) section = k;
+                if (found[k]) continue;
+                if (HeaderMatches(line, wanted[k])) {
+                    section = k;
+                    allPassed = false;
+                } else if (allPassed) {
+                    const auto order = KeyOrder(line, wanted[k]);
+                    allPassed = order && *order > 0;
+                }
             }
+            if (allPassed) break;
             continue;
         }
         if (section == kNoSection || (!line.starts_with("\"") && !line.starts_with("@"))) continue;
@@ -479,6 +526,15 @@ std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
         if (candidate) return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::vector<std::string> WineKeyViews(bool machine, const std::string& subKey) {
+    const auto separator = subKey.find('\\');
+    const std::string first = subKey.substr(0, separator);
+    if (!machine || separator == std::string::npos || !EqualsIgnoringCase(first, "Software")) {
+        return {subKey};
+    }
+    return {"Software\\Wow6432Node" + subKey.substr(separator), subKey};
 }
 
 }  // namespace harrowgate

@@ -65,7 +65,10 @@ TEST_F(AddonWindowTest, ControlsStandWhereTheDesignPutsThem) {
             std::string(place.name).starts_with("PBO") ? control->height() : place.height / 15;
         EXPECT_EQ(control->geometry(),
                   QRect(place.left / 15, place.top / 15, place.width / 15, height));
-        EXPECT_EQ(control->toolTip().toStdString(), place.toolTip);
+        // The lists name the managed folder as it is on disk: which installation this is.
+        EXPECT_EQ(control->toolTip().toStdString(), std::string(place.name).starts_with("PBO")
+                                                        ? install_.addons().string()
+                                                        : place.toolTip);
         if (place.text == nullptr) continue;
         if (auto* button = qobject_cast<const QAbstractButton*>(control)) {
             EXPECT_EQ(button->text().toStdString(), place.text);
@@ -229,6 +232,7 @@ TEST_F(AddonWindowTest, FolderChoiceShowsThatFolder) {
     EXPECT_EQ(Items(List(0)), (Names{"res.pbo"}));
     QTest::mouseClick(Option(3), Qt::LeftButton);
     EXPECT_EQ(Items(List(1)), (Names{"ctf.pbx"}));
+    EXPECT_EQ(List(1)->toolTip().toStdString(), install_.multiplayerMissions().string());
     EXPECT_TRUE(prompts_.messages.empty());
 }
 

@@ -141,6 +141,16 @@ TEST_F(SaveWindowTest, StartsOnThePlayersCampaigns) {
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
+TEST_F(SaveWindowTest, TheDriveListNamesWhereTheInstallationCameFrom) {
+    Main window(Services{files_, prompts_, keys_, clock_, opener_, "Lutris: ofp"});
+    ASSERT_TRUE(window.Form_Load());
+    auto* drives = window.findChild<DriveList*>("Drive1");
+    EXPECT_EQ(drives->currentText(), "c: (Lutris: ofp)");
+    // The drive's folder on this system, for a player who wants to find it.
+    EXPECT_EQ(drives->itemData(drives->currentIndex(), Qt::ToolTipRole).toString().toStdString(),
+              fs::canonical(install_.prefix() / "drive_c").string() + "/");
+}
+
 TEST_F(SaveWindowTest, FileListKeepsNamesOutsideTheSystemsEncoding) {
     WriteFile(campaign() / "caf\xe9.fps", "latin-1");
     Start();

@@ -108,6 +108,29 @@ TEST(WineRegistryFile, ABracketInsideAValueStartsNoSection) {
     EXPECT_EQ(Find(text, "MAIN"), std::string("right\0", 6));
 }
 
+// Wine writes keys in order; a search over many prefixes reads no further than the key's place.
+TEST(WineRegistryFile, StopsWhereTheKeyWouldHaveBeen) {
+    const std::string before = "[Software\\\\Codemasters] 1\n\"MAIN\"=\"parent\"\n";
+    const std::string after = "[Software\\\\Codemasters\\\\Operation Flashpoint2] 1\n";
+    const std::string later = "[System\\\\Select] 1\n";
+    const std::string game = std::string(kSection) + "\"MAIN\"=\"x\"\n";
+    const auto find = [](const std::string& text, bool stop) {
+        std::istringstream in(std::string(kHeader) + text);
+        const auto value = FindWineRegistryValue(in, {kGameKey}, "MAIN", stop);
+        return value ? std::optional(std::string(value->bytes.begin(), value->bytes.end()))
+                     : std::nullopt;
+    };
+    EXPECT_EQ(find(before + game + after + later, true), std::string("x\0", 2));
+    // A key out of order, as only a hand-edited file has it: passed over when stopping early.
+    EXPECT_EQ(find(before + after + later + game, true), std::nullopt);
+    EXPECT_EQ(find(before + later + game, true), std::nullopt);
+    EXPECT_EQ(find(before + after + later + game, false), std::string("x\0", 2));
+    // A subkey comes after its key; an ancestor before it.
+    EXPECT_EQ(find("[Software\\\\Codemasters\\\\Operation Flashpoint\\\\Sub] 1\n" + game, true),
+              std::nullopt);
+    EXPECT_EQ(find("[Software] 1\n" + game, true), std::string("x\0", 2));
+}
+
 TEST(WineRegistryFile, AHeaderWithATrailingBackslashNamesTheSameKey) {
     const std::string text = std::string(kHeader) +
                              "[Software\\\\Codemasters\\\\Operation Flashpoint\\\\] 1\n"

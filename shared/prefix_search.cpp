@@ -1,0 +1,303 @@
+#include "prefix_search.h"
+
+#include <sys/stat.h>
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "game_lookup.h"
+#include "name_matching.h"
+#include "wine_registry_file.h"
+
+namespace harrowgate {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxConfigBytes = 1 << 20;
+
+class Search {
+  public:
+    explicit Search(const PrefixSearchInput& input) : input_(input) {}
+
+    PrefixSearchResult Run() {
+        if (input_.commandLine) return Only(*input_.commandLine, "--prefix");
+        if (input_.winePrefix) return Only(*input_.winePrefix, "WINEPREFIX");
+        Lutris();
+        Folders(Home("Games"), "Games");
+        Folders(Home(".local/share/bottles/bottles"), "Bottles");
+        Folders(Home(".var/app/com.usebottles.bottles/data/bottles/bottles"), "Bottles");
+        Folders(Home("Games/Heroic/Prefixes"), "Heroic");
+        Folders(Home("Games/Heroic/Prefixes/default"), "Heroic");
+        Folders(Home(".PlayOnLinux/wineprefix"), "PlayOnLinux");
+        Folders(Home(".cxoffice"), "CrossOver");
+        Steam();
+        Consider(Home(".wine"), "Wine");
+        Choose();
+        return std::move(result_);
+    }
+
+  private:
+    struct Qualified {
+        PrefixPlace place;
+        std::timespec written;
+    };
+
+    fs::path Home(const char* below) const { return fs::path(input_.home) / below; }
+
+    // Paths as the player knows them, with ~ for the home folder.
+    std::string Shown(const fs::path& path) const {
+        const std::string text = path.string();
+        const std::string home = fs::path(input_.home).string();
+        if (!home.empty() && text.starts_with(home + "/")) return "~" + text.substr(home.size());
+        return text;
+    }
+
+    fs::path Expanded(const std::string& path) const {
+        if (path == "~") return input_.home;
+        if (path.starts_with("~/")) return fs::path(input_.home) / path.substr(2);
+        return path;
+    }
+
+    void Looked(const fs::path& path, const std::string& label, const std::string& why) {
+        result_.looked.push_back(Shown(path) + " (" + label + "): " + why);
+    }
+
+    void Problem(const std::string& what) {
+        result_.problems.push_back(what);
+        result_.looked.push_back(what);
+    }
+
+    // Why `prefix` does not qualify, or nothing when it does; sets `written`.
+    std::optional<std::string> Disqualified(const fs::path& prefix, const std::string& label,
+                                            std::timespec& written) {
+        struct stat info {};
+        if (::stat(prefix.c_str(), &info) != 0) {
+            if (errno == ENOENT) return "not there";
+            Problem(Shown(prefix) + " (" + label + ") cannot be read (" + std::strerror(errno) +
+                    "); skipped");
+            return std::string();
+        }
+        if (!S_ISDIR(info.st_mode)) return "not a folder";
+        // A place reached twice (through a link, or listed by two launchers) is read once.
+        if (!seen_.insert({info.st_dev, info.st_ino}).second) return std::string();
+        const fs::path registry = prefix / "system.reg";
+        if (::stat(registry.c_str(), &info) != 0) {
+            if (errno == ENOENT) return "no system.reg: not a Wine prefix";
+            Problem(Shown(registry) + " cannot be read (" + std::strerror(errno) + "); skipped");
+            return std::string();
+        }
+        if (!S_ISREG(info.st_mode)) {
+            Problem(Shown(registry) + " is not a file; skipped");
+            return std::string();
+        }
+        std::ifstream in(registry, std::ios::binary);
+        if (!in) {
+            Problem(Shown(registry) + " cannot be read; skipped");
+            return std::string();
+        }
+        const std::string key = kGameKey;
+        const auto value = FindWineRegistryValue(
+            in, WineKeyViews(true, key.substr(0, key.size() - 1)), "MAIN", true);
+        if (in.bad()) {
+            Problem(Shown(registry) + " could not be read to its end; skipped");
+            return std::string();
+        }
+        if (!value) return "the game is not registered in it";
+        // The same test the programs make: a text that fits the reader and is not empty.
+        if (value->bytes.size() > 255 || value->bytes.size() < 2) {
+            return "the game's folder is registered empty or too long";
+        }
+        written = info.st_mtim;
+        return std::nullopt;
+    }
+
+    void Consider(const fs::path& prefix, const std::string& label) {
+        std::timespec written{};
+        const auto why = Disqualified(prefix, label, written);
+        if (!why) {
+            qualified_.push_back({{prefix.string(), label}, written});
+        } else if (!why->empty()) {
+            Looked(prefix, label, *why);
+        }
+    }
+
+    // Each folder below `parent` is a candidate.
+    void Folders(const fs::path& parent, const std::string& launcher) {
+        std::error_code error;
+        std::vector<fs::path> folders;
+        for (fs::directory_iterator it(parent, error), end; !error && it != end;
+             it.increment(error)) {
+            folders.push_back(it->path());
+        }
+        if (error && error != std::errc::no_such_file_or_directory) {
+            Problem(Shown(parent) + " (" + launcher + ") cannot be read (" + error.message() +
+                    "); skipped");
+            return;
+        }
+        if (folders.empty()) {
+            Looked(parent, launcher, "nothing there");
+            return;
+        }
+        std::sort(folders.begin(), folders.end());
+        for (const auto& folder : folders) {
+            Consider(folder, launcher + ": " + folder.filename().string());
+        }
+    }
+
+    // Lutris names a game's file by its slug and the time it was added: ofp-1700000000.yml.
+    static std::string Slug(const fs::path& config) {
+        std::string name = config.stem().string();
+        const auto dash = name.find_last_of('-');
+        if (dash != std::string::npos && name.size() - dash > 8 &&
+            name.find_first_not_of("0123456789", dash + 1) == std::string::npos) {
+            name.resize(dash);
+        }
+        return name;
+    }
+
+    void Lutris() {
+        for (const char* below : {".config/lutris/games", ".local/share/lutris/games"}) {
+            std::error_code error;
+            std::vector<fs::path> games;
+            for (fs::directory_iterator it(Home(below), error), end; !error && it != end;
+                 it.increment(error)) {
+                if (it->path().extension() == ".yml") games.push_back(it->path());
+            }
+            if (games.empty()) Looked(Home(below), "Lutris", "no games there");
+            std::sort(games.begin(), games.end());
+            for (const auto& game : games) {
+                try {
+                    const YAML::Node config = YAML::LoadFile(game.string());
+                    const YAML::Node prefix = config["game"]["prefix"];
+                    if (prefix && prefix.IsScalar()) {
+                        Consider(Expanded(prefix.as<std::string>()), "Lutris: " + Slug(game));
+                    }
+                } catch (const YAML::Exception& problem) {
+                    Problem(Shown(game) + " (Lutris) cannot be read (" + problem.what() +
+                            "); skipped");
+                }
+            }
+        }
+    }
+
+    void Steam() {
+        std::set<std::pair<dev_t, ino_t>> libraries;
+        for (const char* below :
+             {".steam/steam/steamapps", ".local/share/Steam/steamapps",
+              ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps"}) {
+            const fs::path steamapps = Home(below);
+            std::vector<fs::path> found = {steamapps.parent_path()};
+            const fs::path vdf = steamapps / "libraryfolders.vdf";
+            struct stat info {};
+            if (::stat(vdf.c_str(), &info) == 0) {
+                std::ifstream in(vdf, std::ios::binary);
+                std::string text(std::min<std::size_t>(info.st_size, kMaxConfigBytes), '\0');
+                if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+                    Problem(Shown(vdf) + " (Steam) cannot be read; skipped");
+                    continue;
+                }
+                for (const auto& path : SteamLibraryPaths(text)) found.push_back(Expanded(path));
+            }
+            for (const auto& library : found) {
+                if (::stat(library.c_str(), &info) != 0) {
+                    if (library == steamapps.parent_path()) {
+                        Looked(library, "Steam", "not there");
+                    } else {
+                        Problem("the Steam library " + Shown(library) + " named in " + Shown(vdf) +
+                                " is not there; skipped");
+                    }
+                    continue;
+                }
+                if (!libraries.insert({info.st_dev, info.st_ino}).second) continue;
+                Proton(library / "steamapps" / "compatdata");
+            }
+        }
+    }
+
+    // Proton keeps a prefix per game: compatdata/<app id>/pfx.
+    void Proton(const fs::path& compatdata) {
+        std::error_code error;
+        std::vector<fs::path> games;
+        for (fs::directory_iterator it(compatdata, error), end; !error && it != end;
+             it.increment(error)) {
+            games.push_back(it->path());
+        }
+        if (games.empty()) Looked(compatdata, "Steam", "no Proton prefixes there");
+        std::sort(games.begin(), games.end());
+        for (const auto& game : games) Consider(game / "pfx", "Steam: " + game.filename().string());
+    }
+
+    // The newest registry wins: the installation the player used last.
+    void Choose() {
+        if (qualified_.empty()) return;
+        const auto newest = std::max_element(
+            qualified_.begin(), qualified_.end(), [](const Qualified& a, const Qualified& b) {
+                return std::pair(a.written.tv_sec, a.written.tv_nsec) <
+                       std::pair(b.written.tv_sec, b.written.tv_nsec);
+            });
+        result_.chosen = newest->place;
+        for (const auto& other : qualified_) {
+            if (&other != &*newest) result_.others.push_back(other.place);
+        }
+    }
+
+    // A prefix named by the player is used whatever it holds; why it may not do is kept.
+    PrefixSearchResult Only(const std::string& path, const std::string& label) {
+        std::timespec written{};
+        const fs::path prefix = Expanded(path);
+        if (const auto why = Disqualified(prefix, label, written); why && !why->empty()) {
+            Looked(prefix, label, *why);
+        }
+        result_.chosen = PrefixPlace{prefix.string(), label};
+        return std::move(result_);
+    }
+
+    const PrefixSearchInput& input_;
+    PrefixSearchResult result_;
+    std::set<std::pair<dev_t, ino_t>> seen_;
+    std::vector<Qualified> qualified_;
+};
+
+}  // namespace
+
+PrefixSearchResult SearchGamePrefix(const PrefixSearchInput& input) {
+    return Search(input).Run();
+}
+
+std::vector<std::string> SteamLibraryPaths(const std::string& vdf) {
+    // Valve's key-value text: quoted tokens with backslash escapes, braces, // comments.
+    std::vector<std::string> tokens;
+    for (std::size_t i = 0; i < vdf.size();) {
+        if (vdf.compare(i, 2, "//") == 0) {
+            i = vdf.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (vdf[i] == '"') {
+            std::string token;
+            for (++i; i < vdf.size() && vdf[i] != '"'; ++i) {
+                if (vdf[i] == '\\' && i + 1 < vdf.size()) ++i;
+                token.push_back(vdf[i]);
+            }
+            ++i;
+            tokens.push_back(std::move(token));
+        } else {
+            ++i;
+        }
+    }
+    std::vector<std::string> paths;
+    for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+        if (EqualsIgnoringCase(tokens[k], "path") && !tokens[k + 1].empty()) {
+            paths.push_back(tokens[k + 1]);
+        }
+    }
+    return paths;
+}
+
+}  // namespace harrowgate
