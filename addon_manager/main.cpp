@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     const auto prefix = harrowgate::ReadPrefixOption(QApplication::arguments(), program);
     QApplication::setApplicationName(harrowgate::quellar::kAppTitle);
     QApplication::setApplicationVersion(HARROWGATE_VERSION);
-    QGuiApplication::setDesktopFileName("quellar");
+    QGuiApplication::setDesktopFileName("org.harrowgate.quellar");
     const auto location = harrowgate::ChooseGameLocation(prefix);
     for (const auto& message : location.messages) std::fprintf(stderr, "%s\n", message.c_str());
     const auto files = harrowgate::MakeSystemFileOps();

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     const auto prefix = harrowgate::ReadPrefixOption(QApplication::arguments(), program);
     QApplication::setApplicationName(harrowgate::brisvane::kAppTitle);
     QApplication::setApplicationVersion(HARROWGATE_VERSION);
-    QGuiApplication::setDesktopFileName("brisvane");
+    QGuiApplication::setDesktopFileName("org.harrowgate.brisvane");
     const auto location = harrowgate::ChooseGameLocation(prefix);
     for (const auto& message : location.messages) std::fprintf(stderr, "%s\n", message.c_str());
     const auto files = harrowgate::MakeSystemFileOps();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, then builds and runs every test twice, once with
-# warnings as errors and once under AddressSanitizer and UndefinedBehaviorSanitizer, and last
-# cross-builds the model for Windows and runs its tests under Wine.
+# warnings as errors and once under AddressSanitizer and UndefinedBehaviorSanitizer, then builds
+# and checks the Debian package, and last cross-builds the model for Windows and runs its tests
+# under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -37,6 +38,10 @@ run_build() {
 run_build ci -DHARROWGATE_BUILD_BENCH=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_build sanitize -DHARROWGATE_SANITIZE=ON
+echo "=== Debian package ==="
+deb=$("$root/scripts/package.sh" "$root/build/package")
+"$root/tests/packaging/package_test.sh" "$deb" "$root/build/ci/tests/fixtures/make_demo" \
+    "$root/build/ci/bench/startup_timer"
 echo "=== windows build (under Wine) ==="
 "$root/scripts/windows-tests.sh" "$root/build/windows"
 echo "All tests passed."

@@ -34,7 +34,9 @@ GameLocation ChooseGameLocation(const std::optional<std::string>& prefixOption) 
         }
         location.messages.push_back(message);
     }
+    // The window names a launcher's prefix; one the player named needs no name.
     location.label = WinePrefixLabel();
+    if (location.label == "--prefix" || location.label == "WINEPREFIX") location.label = "Wine";
     return location;
 }
 

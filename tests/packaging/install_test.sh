@@ -10,13 +10,13 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 status=0
 for program in quellar brisvane; do
-    for file in "bin/$program" "share/applications/$program.desktop" \
+    for file in "bin/$program" "share/applications/org.harrowgate.$program.desktop" \
                 "share/icons/hicolor/48x48/apps/$program.png" "share/icons/hicolor/256x256/apps/$program.png"; do
         [ -s "$prefix/$file" ] || { echo "missing: $file"; status=1; }
     done
-    entry="$prefix/share/applications/$program.desktop"
+    entry="$prefix/share/applications/org.harrowgate.$program.desktop"
     grep -q '^Categories=.*Game;' "$entry" || { echo "$program.desktop: not in the Game category"; status=1; }
-    grep -q "^Exec=$program\$" "$entry" || { echo "$program.desktop: wrong Exec line"; status=1; }
+    grep -q "^Exec=/.*/bin/$program\$" "$entry" || { echo "$program.desktop: wrong Exec line"; status=1; }
     grep -q "^Icon=$program\$" "$entry" || { echo "$program.desktop: wrong Icon line"; status=1; }
     # Warnings count: a second main category, for one, lists the program twice in some menus.
     report=$(desktop-file-validate "$entry" 2>&1) || status=1
