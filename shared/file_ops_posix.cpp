@@ -86,9 +86,10 @@ class PosixFileOps final : public FileOps {
         const auto host = paths_.ResolveFolder(folder);
         if (!host) return {false, {}, kPathNotFound};
         FileList list;
+        const std::string wanted = pattern.substr(0, pattern.find('\0'));
         // The kept listing is already in list order.
         const bool read = paths_.VisitEntries(*host, [&](const DirectoryEntry& entry) {
-            if (entry.regular && !entry.hidden && MatchesPattern(entry.name, pattern)) {
+            if (entry.regular && !entry.hidden && MatchesPattern(entry.name, wanted)) {
                 list.names.push_back(entry.name);
             }
         });

@@ -7,7 +7,8 @@
 
 namespace harrowgate {
 
-// ASCII letters only: the game's names are ASCII, and folding other bytes would split UTF-8.
+// Letter case folded as Windows compares names, on whole UTF-8 characters (Latin, Greek and
+// Cyrillic letters beyond ASCII too); bytes that are no UTF-8 stay as they are.
 std::string FoldCase(std::string_view text);
 std::string UpperCase(std::string_view text);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);

@@ -32,6 +32,12 @@ std::optional<struct stat> StatPath(const std::string& path) {
     return info;
 }
 
+// The Windows API reads a path as a C string, up to its first NUL; so must the resolver, or a
+// ".." before the NUL would be taken as a name while the system call, which stops there, climbs.
+std::string AsWindowsReads(const std::string& path) {
+    return path.substr(0, path.find('\0'));
+}
+
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
@@ -468,7 +474,8 @@ std::optional<std::string> WinePaths::ResolveComponents(const std::string& path)
     return folder;
 }
 
-std::optional<std::string> WinePaths::ResolveFolder(const std::string& path) {
+std::optional<std::string> WinePaths::ResolveFolder(const std::string& given) {
+    const std::string path = AsWindowsReads(given);
     // A relative path depends on the current folder: never kept.
     const bool keep = HasDriveLetter(path) || (!path.empty() && IsSeparator(path[0]));
     if (!keep) return ResolveComponents(path);
@@ -485,7 +492,8 @@ std::optional<std::string> WinePaths::ResolveFolder(const std::string& path) {
     return host;
 }
 
-ParentAndName WinePaths::ResolveParent(const std::string& path) {
+ParentAndName WinePaths::ResolveParent(const std::string& given) {
+    const std::string path = AsWindowsReads(given);
     const std::size_t start = HasDriveLetter(path) ? 2 : 0;
     std::size_t end = path.size();
     while (end > start && IsSeparator(path[end - 1])) --end;

@@ -311,8 +311,11 @@ std::optional<RegistryValueData> ParseData(std::string_view data) {
             std::strtoul(std::string(data.substr(4, close - 4)).c_str(), nullptr, 16));
         i = close + 2;
     } else if (data.starts_with("dword:")) {
-        const std::string_view digits = data.substr(6);
-        if (digits.size() != 8) return std::nullopt;
+        // Wine reads up to eight hex digits, "2a" as well as "0000002a".
+        std::string_view digits = data.substr(6);
+        while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t'))
+            digits.remove_suffix(1);
+        if (digits.empty() || digits.size() > 8) return std::nullopt;
         std::uint32_t number = 0;
         for (char c : digits) {
             if (HexDigit(c) < 0) return std::nullopt;
@@ -337,6 +340,8 @@ std::optional<RegistryValueData> ParseData(std::string_view data) {
             for (std::size_t k = 0; k + 1 < bytes->size(); k += 2) {
                 units.push_back(static_cast<char16_t>((*bytes)[k] | ((*bytes)[k + 1] << 8)));
             }
+            // An odd last byte is kept, as Wine keeps it, as a character of its own.
+            if (bytes->size() % 2 != 0) units.push_back(bytes->back());
             value.bytes = StringBytes(units);
         } else {
             value.bytes = std::move(*bytes);
@@ -464,7 +469,12 @@ std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
                                                        bool stopWhenPassed) {
     std::vector<std::string> wanted;
     for (const auto& key : keyPaths) wanted.push_back(StripTrailingBackslashes(key));
-    std::vector<std::optional<RegistryValueData>> found(wanted.size());
+    // Per key: whether the value was seen, and what it parsed to (nothing when it could not be).
+    struct Answer {
+        bool seen = false;
+        std::optional<RegistryValueData> value;
+    };
+    std::vector<Answer> found(wanted.size());
 
     if (in.rdbuf() == nullptr) return std::nullopt;
     LineReader reader(in.rdbuf());
@@ -477,15 +487,15 @@ std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
         if (!reader.ReadLine(line, overlong)) break;
         if (line.starts_with("[")) {
             section = kNoSection;
-            if (found.front()) break;  // the preferred key has answered
             if (overlong) continue;
+            // A key may stand twice in a hand-edited file: as Wine does, the later one's values
+            // win, so the whole file is read.
             bool allPassed = stopWhenPassed;
             for (std::size_t k = 0; k < wanted.size(); ++k) {
-                if (found[k]) continue;
                 if (HeaderMatches(line, wanted[k])) {
                     section = k;
                     allPassed = false;
-                } else if (allPassed) {
+                } else if (allPassed && !found[k].seen) {
                     const auto order = KeyOrder(line, wanted[k]);
                     allPassed = order && *order > 0;
                 }
@@ -506,7 +516,13 @@ std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
         // Binary values continue over lines that end in a backslash. Past the cap the rest is
         // read and dropped: no value that long fits the reader's buffer anyway.
         std::string logical(line);
-        bool continued = line.ends_with("\\") && line.find("=hex", i) != std::string::npos;
+        // "=" may stand between spaces, as Wine allows them.
+        const auto equals = line.find_first_not_of(" \t", i);
+        const auto data = equals == std::string_view::npos || line[equals] != '='
+                              ? std::string_view::npos
+                              : line.find_first_not_of(" \t", equals + 1);
+        bool continued = data != std::string_view::npos && line.substr(data).starts_with("hex") &&
+                         line.ends_with("\\");
         if (continued) logical.pop_back();
         std::string_view next;
         while (continued && reader.ReadLine(next, overlong)) {
@@ -515,15 +531,13 @@ std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
             broken = broken || overlong || logical.size() + next.size() > kMaxLineBytes;
             if (!broken) logical += next;
         }
-        if (!EqualsIgnoringCase(name, valueName)) continue;
-        if (i >= logical.size() || logical[i] != '=') continue;
-        found[section] = broken ? std::nullopt : ParseData(std::string_view(logical).substr(i + 1));
-        // A value named once per key: whatever it parsed to is this key's answer.
-        if (!found[section]) found[section] = RegistryValueData{~0u, {}};
+        if (!EqualsIgnoringCase(name, valueName) || data == std::string_view::npos) continue;
+        found[section] = {
+            true, broken ? std::nullopt : ParseData(std::string_view(logical).substr(data))};
     }
-    for (auto& candidate : found) {
-        if (candidate && candidate->type != ~0u) return candidate;
-        if (candidate) return std::nullopt;
+    // The first key given that holds the value answers, even when its value is unreadable.
+    for (auto& answer : found) {
+        if (answer.seen) return answer.value;
     }
     return std::nullopt;
 }

@@ -34,13 +34,38 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"save12.fps", "save?2.fps", true}, PatternCase{"x", "*", true},
                       PatternCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*c", false}));
 
-TEST(NameMatching, CaseFoldingTouchesOnlyAsciiLetters) {
+TEST(NameMatching, UpperCaseForTheOfficialTableTouchesOnlyAsciiLetters) {
     EXPECT_EQ(UpperCase("o_wp.pbo"), "O_WP.PBO");
     EXPECT_EQ(UpperCase("\xc3\xa9t\xc3\xa9"), "\xc3\xa9T\xc3\xa9");
-    EXPECT_TRUE(EqualsIgnoringCase("Save.FPS", "save.fps"));
-    EXPECT_FALSE(EqualsIgnoringCase("save.fps", "save.fp"));
     EXPECT_TRUE(EndsWithIgnoringCase("x.txtf", ".TXTF"));
     EXPECT_FALSE(EndsWithIgnoringCase("txt", ".TXT"));
+}
+
+// Names compare as Windows compares them: letter case ignored beyond ASCII too, on whole UTF-8
+// characters; bytes that are no UTF-8 compare as they are.
+TEST(NameMatching, NamesCompareIgnoringCaseOnWholeCharacters) {
+    const std::pair<const char*, const char*> same[] = {
+        {"Save.FPS", "save.fps"},
+        {"n\xc3\xa4m\xc3\xa9", "N\xc3\x84M\xc3\x89"},                              // nämé, NÄMÉ
+        {"\xd0\x9a\xd0\xbb\xd1\x8e\xd1\x87", "\xd0\x9a\xd0\x9b\xd0\xae\xd0\xa7"},  // Ключ
+        {"\xce\xa3\xce\xbf\xcf\x82", "\xcf\x83\xce\x9f\xce\xa3"},                  // Σος, σΟΣ
+        {"\xc5\x81\xc3\xb3"
+         "d\xc5\xba",
+         "\xc5\x82\xc3\x93"
+         "D\xc5\xb9"},           // Łódź
+        {"caf\xe9", "CAF\xe9"},  // Latin-1 bytes
+    };
+    for (const auto& [a, b] : same) {
+        EXPECT_TRUE(EqualsIgnoringCase(a, b)) << a << " " << b;
+        EXPECT_EQ(FoldCase(a), FoldCase(b)) << a;
+    }
+    const std::pair<const char*, const char*> different[] = {
+        {"save.fps", "save.fp"},
+        {"\xc3\xa4", "a"},
+        {"caf\xe9", "caf\xc9"},  // Latin-1 bytes are not letters here
+        {"\xd0\x9a", "\xd0\xba\xd0\xba"},
+    };
+    for (const auto& [a, b] : different) EXPECT_FALSE(EqualsIgnoringCase(a, b)) << a << " " << b;
 }
 
 TEST(NameMatching, TrimSpacesLeavesInnerSpaces) {

@@ -82,6 +82,39 @@ TEST_F(WineFileOpsTest, DotNamesStandForHiddenFiles) {
     EXPECT_EQ(files_->ListFiles(Addons(), "*.pbo").names, Names{"shown.pbo"});
 }
 
+// Letter case beyond ASCII is ignored as on Windows, on whole characters.
+TEST_F(WineFileOpsTest, NamesMatchIgnoringCaseBeyondAscii) {
+    WriteFile(install_.addons() / "n\xc3\xa4m\xc3\xa9.pbo", "addon");
+    fs::create_directories(install_.game() / "\xd0\x9a\xd0\xbb\xd1\x8e\xd1\x87");
+    EXPECT_TRUE(files_->FilePresent(Addon("N\xc3\x84M\xc3\x89.PBO")));
+    EXPECT_TRUE(files_->FolderExists(install_.gamePath() + "\\\xd0\x9a\xd0\x9b\xd0\xae\xd0\xa7"));
+    // Another spelling of the file's own name is no other file: the case-only rename is made.
+    EXPECT_TRUE(
+        files_->Rename(Addon("n\xc3\xa4m\xc3\xa9.pbo"), Addon("N\xc3\x84M\xc3\x89.pbo")).ok);
+    EXPECT_EQ(fixtures::FolderNames(install_.addons()), Names{"N\xc3\x84M\xc3\x89.pbo"});
+}
+
+// A path ends at its first NUL, as the Windows API reads it: "C:\..<NUL>" is "C:\..", which
+// stays on drive C, and never the prefix's own folder that the system call would reach.
+TEST_F(WineFileOpsTest, APathEndsAtItsFirstNul) {
+    WriteFile(install_.prefix() / "outside.txt");
+    WriteFile(install_.prefix() / "drive_c" / "inside.txt");
+    WriteFile(install_.addons() / "h.pbo");
+    WriteFile(install_.addons() / "shown.pbo");
+    const std::string climb("C:\\..\0", 6);
+    EXPECT_EQ(files_->ListFiles(climb, "*").names, Names{"inside.txt"});
+    EXPECT_FALSE(files_->FilePresent(climb + "\\outside.txt"));
+    EXPECT_TRUE(files_->FilePresent(std::string("C:\\..\\inside.txt\0\\..\\outside.txt", 32)));
+    if (::setxattr((install_.addons() / "h.pbo").c_str(), "user.DOSATTRIB", "0x2", 3, 0) != 0) {
+        GTEST_SKIP() << "no user attributes on this file system";
+    }
+    EXPECT_EQ(
+        files_->ListFiles(Addons() + std::string("\\\0\0h.pbo", 8), std::string("*.pbo\0x", 7))
+            .names,
+        Names{"shown.pbo"});
+    EXPECT_FALSE(files_->FilePresent(Addons() + std::string("\\h.pbo\0", 7)));
+}
+
 TEST_F(WineFileOpsTest, WritingKeepsALinkAndTheFilesPermissions) {
     const fs::path shared = temp_.path() / "shared";
     fs::create_directory(shared);

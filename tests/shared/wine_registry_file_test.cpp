@@ -65,7 +65,16 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"UnterminatedString", "\"MAIN\"=\"abc", "MAIN", std::nullopt},
         ValueCase{"DanglingEscape", "\"MAIN\"=\"abc\\", "MAIN", std::nullopt},
         ValueCase{"BadHex", "\"MAIN\"=hex:4g,00", "MAIN", std::nullopt},
-        ValueCase{"ShortDword", "\"MAIN\"=dword:1e", "MAIN", std::nullopt},
+        // As Wine reads them: a short dword, spaces around "=", any type number, an odd byte.
+        ValueCase{"ShortDword", "\"MAIN\"=dword:1e", "MAIN", "\x1e\0\0\0"s},
+        ValueCase{"LongDword", "\"MAIN\"=dword:000000001", "MAIN", std::nullopt},
+        ValueCase{"SpacesAroundEquals", "\"MAIN\" = \"x\"", "MAIN", "x\0"s},
+        ValueCase{"SpacesAroundEqualsHex", "\"MAIN\"  =  hex:41,\\\n  42", "MAIN", "AB"s},
+        ValueCase{"HighestTypeNumber", "\"MAIN\"=hex(ffffffff):41,42", "MAIN", "AB"s},
+        ValueCase{"OddExpandString", "\"MAIN\"=hex(2):41,00,42", "MAIN", "AB"s},
+        ValueCase{"NonAsciiNameAnyCase", "\"n\xc3\xa4m\xc3\xa9\"=\"x\"", "N\xc3\x84M\xc3\x89",
+                  "x\0"s},
+        ValueCase{"LaterValueOfTheSameNameWins", "\"MAIN\"=\"1\"\n\"main\"=\"2\"", "MAIN", "2\0"s},
         ValueCase{"UnknownType", "\"MAIN\"=blob:00", "MAIN", std::nullopt}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -159,6 +168,29 @@ TEST(WineRegistryFile, AnEndlessBinaryValueIsSkippedAndTheNextValueRead) {
     text += "  00\n\"MAIN\"=\"after\"\n";
     EXPECT_EQ(Find(text, "MAIN"), std::string("after\0", 6));
     EXPECT_EQ(Find(text, "Blob"), std::nullopt);  // longer than any buffer: unreadable
+}
+
+// Hand-edited files may name a key twice: as in Wine, the later one's values win, and the
+// earlier one's others stay.
+TEST(WineRegistryFile, AKeyNamedTwiceTakesItsLaterValues) {
+    const std::string text = std::string(kHeader) + kSection +
+                             "\"MAIN\"=\"first\"\n\"Other\"=\"kept\"\n"
+                             "[Software\\\\Wine] 1\n" +
+                             "[software\\\\codemasters\\\\operation flashpoint] 2\n"
+                             "\"MAIN\"=\"second\"\n";
+    EXPECT_EQ(Find(text, "MAIN"), std::string("second\0", 7));
+    EXPECT_EQ(Find(text, "Other"), std::string("kept\0", 5));
+}
+
+TEST(WineRegistryFile, KeysWithOtherLettersMatchInAnyCase) {
+    const std::string text =
+        std::string(kHeader) +
+        "[Software\\\\\xd0\x9a\xd0\xbb\xd1\x8e\xd1\x87] 1\n\"MAIN\"=\"raw\"\n" +
+        "[Software\\\\Gr\\x00fc\\x00df] 1\n\"MAIN\"=\"escaped\"\n";
+    // Ключ asked for as КЛЮЧ; Grüß, written with escapes, as GRÜß.
+    EXPECT_EQ(Find(text, "MAIN", {"Software\\\xd0\x9a\xd0\x9b\xd0\xae\xd0\xa7"}),
+              std::string("raw\0", 4));
+    EXPECT_EQ(Find(text, "MAIN", {"SOFTWARE\\GR\xc3\x9c\xc3\x9f"}), std::string("escaped\0", 8));
 }
 
 TEST(WineRegistryFile, ValuesOfOtherKeysAreNotSeen) {
