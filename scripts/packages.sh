@@ -5,5 +5,6 @@ HARROWGATE_PACKAGES=(
     qt6-base-dev libx11-dev libxi-dev libyaml-cpp-dev fonts-dejavu-core
     xvfb xauth xdotool desktop-file-utils imagemagick
     dpkg-dev lintian appstream
+    clang libclang-rt-14-dev
     g++-mingw-w64-x86-64-posix wine64
 )

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "file_ops.h"
 #include "name_matching.h"
@@ -123,14 +124,15 @@ void WinePaths::Begin() {
 void WinePaths::Drain() {
     if (drained_ || inotify_ < 0) return;
     drained_ = true;
+    std::vector<Event> events;
     alignas(inotify_event) char buffer[64 * 1024];
     for (;;) {
         const ssize_t size = ::read(inotify_, buffer, sizeof buffer);
         if (size <= 0) break;
         for (ssize_t at = 0; at < size;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            Apply(event->wd, event->mask, event->cookie,
-                  event->len > 0 ? std::string(event->name) : std::string());
+            events.push_back({event->wd, event->mask, event->cookie,
+                              event->len > 0 ? std::string(event->name) : std::string()});
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
         // The kernel fills the buffer while events fit: room left for the longest means none
@@ -138,45 +140,79 @@ void WinePaths::Drain() {
         if (static_cast<std::size_t>(size) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buffer)
             break;
     }
-    movedAway_.clear();
-}
-
-void WinePaths::Apply(int watch, std::uint32_t mask, std::uint32_t cookie,
-                      const std::string& name) {
-    if (mask & IN_Q_OVERFLOW) {
-        DropAll();
+    if (events.empty()) return;
+    if (OnlyRenames(events)) {
+        // A rename keeps the file and its attributes: the kept entry moves, nothing is read.
+        for (std::size_t i = 0; i < events.size(); i += 2) Move(events[i], events[i + 1]);
         return;
     }
+    // Anything else: the events say which names changed, the folder says what they are now
+    // (a name may have changed again since its event was queued).
+    std::set<std::pair<int, std::string>> changed;
+    for (const Event& event : events) {
+        if (event.mask & IN_Q_OVERFLOW) {
+            DropAll();
+            return;
+        }
+        if (event.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
+            if (const auto found = foldersByWatch_.find(event.watch);
+                found != foldersByWatch_.end()) {
+                for (const auto& folder : std::vector<std::string>(found->second)) Forget(folder);
+            }
+        } else if (!event.name.empty()) {
+            changed.emplace(event.watch, event.name);
+        }
+    }
+    for (const auto& [watch, name] : changed) Reread(watch, name);
+}
+
+// Renames only, each name named once: this program's own renames, between two of its calls.
+bool WinePaths::OnlyRenames(const std::vector<Event>& events) {
+    if (events.size() % 2 != 0) return false;
+    std::set<std::pair<int, std::string>> names;
+    for (std::size_t i = 0; i < events.size(); i += 2) {
+        const Event& from = events[i];
+        const Event& to = events[i + 1];
+        if (!(from.mask & IN_MOVED_FROM) || !(to.mask & IN_MOVED_TO) || from.cookie != to.cookie ||
+            from.name.empty() || to.name.empty() || !names.emplace(from.watch, from.name).second ||
+            !names.emplace(to.watch, to.name).second) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void WinePaths::Move(const Event& from, const Event& to) {
+    std::optional<DirectoryEntry> moved;
+    if (const auto found = foldersByWatch_.find(from.watch); found != foldersByWatch_.end()) {
+        for (const auto& folder : found->second) {
+            Listing& listing = listings_.at(folder);
+            if (const DirectoryEntry* entry = Exact(listing, from.name)) moved = *entry;
+            Remove(listing, from.name);
+            listing.changedByEvents = true;
+        }
+    }
+    if (!moved) {
+        Reread(to.watch, to.name);  // from a folder not kept
+        return;
+    }
+    moved->name = to.name;
+    moved->hidden = to.name.starts_with('.') || moved->hiddenAttribute;
+    if (const auto found = foldersByWatch_.find(to.watch); found != foldersByWatch_.end()) {
+        for (const auto& folder : found->second) {
+            Listing& listing = listings_.at(folder);
+            Insert(listing, *moved);
+            listing.changedByEvents = true;
+        }
+    }
+}
+
+void WinePaths::Reread(int watch, const std::string& name) {
     const auto found = foldersByWatch_.find(watch);
     if (found == foldersByWatch_.end()) return;
-    const std::vector<std::string> folders = found->second;
-    for (const auto& folder : folders) {
-        if (mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
-            Forget(folder);
-            continue;
-        }
-        if (name.empty()) continue;
-        const auto kept = listings_.find(folder);
-        if (kept == listings_.end()) continue;
-        Listing& listing = kept->second;
+    for (const auto& folder : found->second) {
+        Listing& listing = listings_.at(folder);
         listing.changedByEvents = true;
-        if (mask & (IN_DELETE | IN_MOVED_FROM)) {
-            if (const DirectoryEntry* entry = Exact(listing, name);
-                entry && (mask & IN_MOVED_FROM)) {
-                movedAway_[cookie] = *entry;
-            }
-            Remove(listing, name);
-        }
-        if (!(mask & (IN_CREATE | IN_MOVED_TO | IN_ATTRIB))) continue;
-        // A rename keeps the file and its attributes: nothing to read for the new name.
-        if (auto moved = movedAway_.find(cookie);
-            (mask & IN_MOVED_TO) && moved != movedAway_.end()) {
-            DirectoryEntry entry = moved->second;
-            entry.name = name;
-            entry.hidden = name.starts_with('.') || entry.hiddenAttribute;
-            Insert(listing, std::move(entry));
-            continue;
-        }
         struct stat info {};
         if (::fstatat(listing.handle, name.c_str(), &info, 0) != 0) {
             Remove(listing, name);

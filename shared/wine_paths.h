@@ -101,8 +101,16 @@ class WinePaths {
     static void Remove(Listing& listing, const std::string& name);
     void Drop(const std::string& folder);
     void DropAll();
+    struct Event {
+        int watch;
+        std::uint32_t mask;
+        std::uint32_t cookie;
+        std::string name;
+    };
     void Drain();
-    void Apply(int watch, std::uint32_t mask, std::uint32_t cookie, const std::string& name);
+    static bool OnlyRenames(const std::vector<Event>& events);
+    void Move(const Event& from, const Event& to);
+    void Reread(int watch, const std::string& name);
     std::optional<std::string> ResolveComponents(const std::string& path);
     bool StillAFolder(const std::string& host);
 
@@ -114,7 +122,6 @@ class WinePaths {
     std::unordered_map<std::string, std::string> resolved_;  // Windows folder -> host folder
     int inotify_ = -1;
     std::unordered_map<int, std::vector<std::string>> foldersByWatch_;
-    std::unordered_map<std::uint32_t, DirectoryEntry> movedAway_;  // by rename cookie
     std::size_t operation_ = 1;
     bool drained_ = false;
 };

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "name_matching.h"
@@ -22,13 +23,15 @@ constexpr std::uint32_t kRegMultiSz = 7;
 // and flagged, so a file without line breaks (binary junk) is never held whole.
 class LineReader {
   public:
-    explicit LineReader(std::streambuf* buf) : buf_(buf), data_(kBlockBytes) {}
+    // The block is not cleared first: only what was read into it is ever looked at.
+    explicit LineReader(std::streambuf* buf)
+        : buf_(buf), data_(std::make_unique_for_overwrite<char[]>(kBlockBytes)) {}
 
     // The view stays valid until the next call.
     bool ReadLine(std::string_view& line, bool& overlong) {
         overlong = false;
         for (;;) {
-            const char* start = data_.data() + begin_;
+            const char* start = data_.get() + begin_;
             const std::size_t available = end_ - begin_;
             if (const void* found = std::memchr(start, '\n', available)) {
                 const std::size_t length = static_cast<const char*>(found) - start;
@@ -53,7 +56,7 @@ class LineReader {
             if (skipping_) begin_ = end_;
             if (eof_ || !Fill()) {
                 if (begin_ == end_ || skipping_) return false;
-                line = Trimmed(std::string_view(data_.data() + begin_, end_ - begin_));
+                line = Trimmed(std::string_view(data_.get() + begin_, end_ - begin_));
                 begin_ = end_;
                 return true;
             }
@@ -65,7 +68,7 @@ class LineReader {
     void SkipToHeader() {
         if (skipping_) return;  // the rest of an overlong line comes first
         for (;;) {
-            const char* start = data_.data() + begin_;
+            const char* start = data_.get() + begin_;
             const std::size_t available = end_ - begin_;
             for (std::size_t at = 0; at < available;) {
                 const void* found = std::memchr(start + at, '[', available - at);
@@ -97,11 +100,11 @@ class LineReader {
     }
     // Moves the unfinished line to the front and reads behind it; false at the end.
     bool Fill() {
-        std::memmove(data_.data(), data_.data() + begin_, end_ - begin_);
+        std::memmove(data_.get(), data_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
         const auto got =
-            buf_->sgetn(data_.data() + end_, static_cast<std::streamsize>(data_.size() - end_));
+            buf_->sgetn(data_.get() + end_, static_cast<std::streamsize>(kBlockBytes - end_));
         if (got <= 0) {
             eof_ = true;
             return false;
@@ -111,7 +114,7 @@ class LineReader {
     }
 
     std::streambuf* buf_;
-    std::vector<char> data_;
+    std::unique_ptr<char[]> data_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
