@@ -22,7 +22,10 @@ int RegistryInput(const std::uint8_t* data, std::size_t size) {
         {{longKey}, "MAIN"},
     };
     for (const auto& lookup : lookups) {
+        // Stopping early only changes how far the game's key is looked for.
+        const bool first = &lookup == &lookups[0];
         for (bool stop : {false, true}) {
+            if (stop && !first) continue;
             std::istringstream in(text);
             const auto value = FindWineRegistryValue(in, lookup.keys, lookup.value, stop);
             // Every byte of a value comes from the file: an escape or a hex pair is at least

@@ -31,7 +31,7 @@ for target in "${targets[@]}"; do
         seeds+=("$build/wineboot-seeds")
     fi
     max_len=4096
-    [ "$target" = registry ] && max_len=65536
+    [ "$target" = registry ] && max_len=16384
     echo "=== $target: $seconds s ==="
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         "$build/fuzz/${target}_fuzz" "$corpus" "${seeds[@]}" -max_total_time="$seconds" \

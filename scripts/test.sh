@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, then builds and runs every test twice, once with
 # warnings as errors and once under AddressSanitizer and UndefinedBehaviorSanitizer, then builds
-# and checks the Debian package, and last cross-builds the model for Windows and runs its tests
-# under Wine.
+# and checks the Debian package, cross-builds the model for Windows and runs its tests under Wine,
+# and last runs each fuzz target for a minute.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -44,4 +44,9 @@ deb=$("$root/scripts/package.sh" "$root/build/package")
     "$root/build/ci/bench/startup_timer"
 echo "=== windows build (under Wine) ==="
 "$root/scripts/windows-tests.sh" "$root/build/windows"
+# After the Windows tests, whose wineboot prefix seeds the registry fuzzer.
+if command -v clang++ >/dev/null; then
+    echo "=== fuzzing, 60 s a target ==="
+    "$root/scripts/fuzz.sh" 60
+fi
 echo "All tests passed."

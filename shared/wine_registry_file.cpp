@@ -1,5 +1,6 @@
 #include "wine_registry_file.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -23,9 +24,15 @@ constexpr std::uint32_t kRegMultiSz = 7;
 // and flagged, so a file without line breaks (binary junk) is never held whole.
 class LineReader {
   public:
-    // The block is not cleared first: only what was read into it is ever looked at.
+    // The block is not cleared first: only what was read into it is ever looked at. A short
+    // text in memory gets a block its size, a file the full block.
     explicit LineReader(std::streambuf* buf)
-        : buf_(buf), data_(std::make_unique_for_overwrite<char[]>(kBlockBytes)) {}
+        : buf_(buf),
+          capacity_(buf->in_avail() > 0
+                        ? std::clamp<std::size_t>(static_cast<std::size_t>(buf->in_avail()) + 1,
+                                                  4096, kBlockBytes)
+                        : kBlockBytes),
+          data_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
 
     // The view stays valid until the next call.
     bool ReadLine(std::string_view& line, bool& overlong) {
@@ -103,8 +110,16 @@ class LineReader {
         std::memmove(data_.get(), data_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
+        if (end_ == capacity_) {
+            // A line longer than a short block so far: grow, up to the full block.
+            const std::size_t grown = std::min(capacity_ * 2, kBlockBytes);
+            auto larger = std::make_unique_for_overwrite<char[]>(grown);
+            std::memcpy(larger.get(), data_.get(), end_);
+            data_ = std::move(larger);
+            capacity_ = grown;
+        }
         const auto got =
-            buf_->sgetn(data_.get() + end_, static_cast<std::streamsize>(kBlockBytes - end_));
+            buf_->sgetn(data_.get() + end_, static_cast<std::streamsize>(capacity_ - end_));
         if (got <= 0) {
             eof_ = true;
             return false;
@@ -114,6 +129,7 @@ class LineReader {
     }
 
     std::streambuf* buf_;
+    std::size_t capacity_;
     std::unique_ptr<char[]> data_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <ostream>
+#include <random>
+#include <set>
 
 #include "fake_install.h"
+#include "faulty_file_ops.h"
+#include "name_matching.h"
 #include "platform.h"
 #include "temp_folder.h"
 
@@ -138,6 +143,60 @@ TEST_F(TemplateActivationTest, DeactivateAllKeepsOfficialAddons) {
     for (const char* name : {"a.pbo", "O.PBO", "b.pbo"}) WriteFile(install_.addons() / name);
     DeactivateAllAddons(catalogue_, {"a.pbo", "O.PBO", "b.pbo", "gone.pbo"});
     EXPECT_EQ(FolderNames(install_.addons()), (Names{"O.PBO", "a.pbx", "b.pbx"}));
+}
+
+// Whatever renames are refused during a load, no addon is lost or doubled, the game's own stay
+// on, and the report names exactly the template's addons that did not end up on.
+TEST(TemplateLoadProperty, RefusedRenamesLoseNothingAndAreReported) {
+    std::size_t refusals = 0;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        fixtures::TempFolder temp;
+        const fixtures::FakeInstall install(temp.path());
+        const auto system = MakeSystemFileOps();
+        fixtures::FaultyFileOps files(*system, [&](fixtures::FileOp op, const std::string&) {
+            return op == fixtures::FileOp::Rename && random() % 4 == 0;
+        });
+        AddonCatalogue catalogue(files, install.gamePath());
+        std::vector<std::string> stems;
+        for (int i = 0; i < 16; ++i) {
+            stems.push_back("m" + std::to_string(i));
+            WriteFile(install.addons() / (stems.back() + (random() % 2 ? ".pbo" : ".pbx")),
+                      stems.back());
+        }
+        for (const char* official : {"ABOX.PBO", "O.PBO"}) WriteFile(install.addons() / official);
+        Names names;  // the template: some addons, some missing, an official one, a path
+        for (const auto& stem : stems) {
+            if (random() % 2) names.push_back(stem + ".pbo");
+        }
+        names.insert(names.end(), {"gone.pbo", "o.pbo", "..\\m1.pbo"});
+        std::shuffle(names.begin(), names.end(), random);
+
+        const FileList active = files.ListFiles(catalogue.ManagedFolder(), "*.pbo");
+        DeactivateAllAddons(catalogue, active.names);
+        const std::string missing = ActivateTemplateAddons(catalogue, names, TemplateMode::Plain);
+
+        std::map<std::string, std::string> onDisk;  // folded name -> content
+        for (const auto& name : FolderNames(install.addons())) {
+            onDisk[FoldCase(name)] = fixtures::ReadFile(install.addons() / name);
+        }
+        for (const auto& stem : stems) {
+            const bool on = onDisk.contains(stem + ".pbo");
+            EXPECT_NE(on, onDisk.contains(stem + ".pbx")) << stem << ": exactly once";
+            EXPECT_EQ(onDisk[stem + (on ? ".pbo" : ".pbx")], stem) << stem;
+        }
+        EXPECT_TRUE(onDisk.contains("abox.pbo"));
+        EXPECT_TRUE(onDisk.contains("o.pbo"));
+        std::string expected;
+        for (const auto& name : names) {
+            const bool on = IsSafeAddonName(name) && onDisk.contains(FoldCase(name));
+            if (!on) expected += "\r\n" + name;
+        }
+        EXPECT_EQ(missing, expected);
+        refusals += files.refused().size();
+    }
+    EXPECT_GT(refusals, 12u);  // the loads did meet refusals
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // File operations off Windows: Windows paths resolved inside the Wine prefix, dot-names and
 // Wine's attributes as hidden files, and the cost of resolving names.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/xattr.h>
+
+#include <csignal>
 
 #include <cstring>
 #include <filesystem>
@@ -137,6 +140,24 @@ TEST_F(WineFileOpsTest, WritingKeepsALinkAndTheFilesPermissions) {
     EXPECT_EQ(fixtures::ReadFile(install_.addons() / "own.txt"), "new");
     // No temporary file is left beside either.
     EXPECT_EQ(fixtures::FolderNames(shared), Names{"mission.txt"});
+}
+
+// A write that fails part-way (here the file size limit, as a full disk would) leaves the old
+// template whole and no half-written file beside it.
+TEST_F(WineFileOpsTest, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
+    WriteFile(install_.addons() / "mission.txt", "old template\r\n\r\n");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const FileResult written = files_->WriteFile(Addon("mission.txt"), std::string(4096, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written.ok);
+    EXPECT_EQ(fixtures::ReadFile(install_.addons() / "mission.txt"), "old template\r\n\r\n");
+    EXPECT_EQ(fixtures::FolderNames(install_.addons()), Names{"mission.txt"});
 }
 
 TEST_F(WineFileOpsTest, WritingRefusesAReadOnlyFile) {
