@@ -43,7 +43,7 @@ deb=$("$root/scripts/package.sh" "$root/build/package")
 "$root/tests/packaging/package_test.sh" "$deb" "$root/build/ci/tests/fixtures/make_demo" \
     "$root/build/ci/bench/startup_timer"
 echo "=== windows build (under Wine) ==="
-"$root/scripts/windows-tests.sh" "$root/build/windows"
+"$root/scripts/windows-tests.sh" "$root/build/windows" "$root/build/ci"
 # After the Windows tests, whose wineboot prefix seeds the registry fuzzer.
 if command -v clang++ >/dev/null; then
     echo "=== fuzzing, 60 s a target ==="

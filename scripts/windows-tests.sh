@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build: the model and the Windows backends cross-compiled with MinGW-w64, and the
 # model's tests run as Windows programs under Wine on a throwaway prefix inside the build folder.
-#   scripts/windows-tests.sh [build folder]
+#   scripts/windows-tests.sh [build folder] [native build folder]
+# With the native build folder it also compares the registry reader with Wine itself.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build/windows}")  # Wine wants an absolute prefix
@@ -35,4 +36,7 @@ for test in shared_tests addon_manager_tests save_manager_tests; do
         cat "$log"
     fi
 done
+if [ $status -eq 0 ] && [ -n "${2:-}" ]; then
+    "$root/tests/wine/registry_differential.sh" "$build" "$(realpath "$2")" || status=1
+fi
 exit $status

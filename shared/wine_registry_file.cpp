@@ -522,6 +522,14 @@ std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
             if (allPassed) break;
             continue;
         }
+        // A link key holds no values of its own: Wine opens its target instead. Links are not
+        // followed here (the game's keys never lie behind one); their target's path is not
+        // taken for a value either.
+        if (section != kNoSection && line.starts_with("#link")) {
+            found[section] = {};
+            section = kNoSection;
+            continue;
+        }
         if (section == kNoSection || (!line.starts_with("\"") && !line.starts_with("@"))) continue;
 
         std::size_t i = 1;

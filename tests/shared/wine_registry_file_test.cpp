@@ -193,6 +193,13 @@ TEST(WineRegistryFile, KeysWithOtherLettersMatchInAnyCase) {
     EXPECT_EQ(Find(text, "MAIN", {"SOFTWARE\\GR\xc3\x9c\xc3\x9f"}), std::string("escaped\0", 8));
 }
 
+TEST(WineRegistryFile, ALinkKeyShowsNoValues) {
+    const std::string text = std::string(kHeader) +
+                             "[System\\\\CurrentControlSet] 1\n#time=1\n#link\n"
+                             "\"SymbolicLinkValue\"=hex(6):5c,00,52,00\n";
+    EXPECT_EQ(Find(text, "SymbolicLinkValue", {"System\\CurrentControlSet"}), std::nullopt);
+}
+
 TEST(WineRegistryFile, ValuesOfOtherKeysAreNotSeen) {
     const std::string text =
         std::string(kHeader) +
