@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -196,11 +197,16 @@ void BareListFiles(benchmark::State& state) {
 void FirstProgramListFiles(benchmark::State& state) {
     AddonFolder& addons = AddonFolderOf(static_cast<int>(state.range(0)));
     const std::string folder = addons.catalogue->ManagedFolder();
+    // Other benchmarks point WINEPREFIX elsewhere; a new file layer reads it.
+    ::setenv("WINEPREFIX", addons.install.prefix().c_str(), 1);
     for (auto _ : state) {
         state.PauseTiming();
         auto files = MakeSystemFileOps();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(files->ListFiles(folder, "*").names.data());
+        if (files->ListFiles(folder, "*").names.size() != static_cast<std::size_t>(addons.count)) {
+            state.SkipWithError("the listing is short");
+            break;
+        }
         state.PauseTiming();
         files.reset();  // letting go of the kernel's watch is an exit cost, not a listing's
         state.ResumeTiming();
