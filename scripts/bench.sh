@@ -53,14 +53,9 @@ echo "=== the longest the windows stop answering, at $freeze_files files (goal: 
 
 echo "=== start-up until the window is mapped (median of $rounds interleaved rounds) ==="
 if [ -z "${DISPLAY:-}" ]; then
-    for number in $(seq 90 99); do
-        [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
-    done
-    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    trap 'kill $xvfb 2>/dev/null || true' EXIT
-    export DISPLAY=":$number"
-    for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; done
+    source "$root/scripts/virtual-display.sh"
+    start_virtual_display
+    trap 'kill $virtual_display 2>/dev/null || true' EXIT
 fi
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     XDG_RUNTIME_DIR=$(mktemp -d)

@@ -13,14 +13,9 @@ export WINEPREFIX
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 
-for number in $(seq 90 99); do
-    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
-done
-Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-export DISPLAY=":$number"
-for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; done
+source "$root/scripts/virtual-display.sh"
+start_virtual_display
+trap 'kill $virtual_display 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 mkdir -p "$root/packaging/screenshots"
 for program in quellar:addon_manager:"Harrowgate Addon Manager" brisvane:save_manager:"Harrowgate Brisvane"; do

@@ -20,4 +20,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern);
 
 std::string_view TrimSpaces(std::string_view text);
 
+// Appends one character in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
 }  // namespace harrowgate

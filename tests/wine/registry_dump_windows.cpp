@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "registry_case.h"
+
 namespace {
 
 std::wstring Wide(const std::string& utf8) {
@@ -27,12 +29,7 @@ std::string Utf8(const wchar_t* text, std::size_t units) {
 }
 
 std::string Query(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1) {
-        fields.push_back(line.substr(start, bar - start));
-    }
-    fields.push_back(line.substr(start));
+    const std::vector<std::string> fields = harrowgate::wine::CaseFields(line);
     if (fields.size() != 4) return "bad case";
     const HKEY root = fields[0] == "HKLM" ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
     const REGSAM view = fields[1] == "32" ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
@@ -53,14 +50,7 @@ std::string Query(const std::string& line) {
         bytes = Utf8(reinterpret_cast<const wchar_t*>(data.data()), size / 2);
         if (size % 2 != 0) bytes.push_back(static_cast<char>(data[size - 1]));
     }
-    if (bytes.size() > 255) return "234";
-    std::string hex = "0 ";
-    for (unsigned char c : bytes) {
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02x", c);
-        hex += digits;
-    }
-    return hex;
+    return harrowgate::wine::Answer(bytes);
 }
 
 }  // namespace

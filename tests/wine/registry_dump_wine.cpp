@@ -8,18 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "registry_case.h"
+
 #include "name_matching.h"
 #include "wine_registry_file.h"
 
 namespace {
 
 std::string Query(const std::string& prefix, const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1) {
-        fields.push_back(line.substr(start, bar - start));
-    }
-    fields.push_back(line.substr(start));
+    const std::vector<std::string> fields = harrowgate::wine::CaseFields(line);
     if (fields.size() != 4) return "bad case";
     const bool machine = fields[0] == "HKLM";
     std::ifstream in(prefix + (machine ? "/system.reg" : "/user.reg"), std::ios::binary);
@@ -29,14 +26,7 @@ std::string Query(const std::string& prefix, const std::string& line) {
     if (views.size() == 2) key = fields[1] == "32" ? views[0] : views[1];
     const auto value = harrowgate::FindWineRegistryValue(in, {key}, fields[3]);
     if (!value) return "2";
-    if (value->bytes.size() > 255) return "234";
-    std::string hex = "0 ";
-    for (unsigned char c : value->bytes) {
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02x", c);
-        hex += digits;
-    }
-    return hex;
+    return harrowgate::wine::Answer(std::string(value->bytes.begin(), value->bytes.end()));
 }
 
 }  // namespace
