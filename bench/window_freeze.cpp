@@ -10,14 +10,15 @@
 #include <functional>
 #include <string>
 
-#include "addon_manager/main_window.h"
+#include "addon_manager/qt/main_window.h"
 #include "bench_install.h"
+#include "drive_list.h"
 #include "fake_install.h"
 #include "file_list_box.h"
 #include "folder_opener.h"
 #include "key_state.h"
 #include "recording_prompts.h"
-#include "save_manager/main_window.h"
+#include "save_manager/qt/main_window.h"
 #include "temp_folder.h"
 
 namespace harrowgate::bench {
@@ -78,23 +79,23 @@ void AddonWindow(int files) {
     fixtures::WriteFile(temp.path() / "mission.txt", names + "\r\n");
     const auto fileOps = MakeSystemFileOps();
     fixtures::RecordingPrompts prompts;
-    quellar::Main window(*fileOps, prompts);
-    if (!window.Form_Load()) std::exit(1);
+    quellar::MainWindow window(*fileOps, prompts);
+    if (!window.form().Form_Load()) std::exit(1);
     window.show();
     auto* active = window.findChild<FileListBox*>("PBO0");
     const std::string count = std::to_string(files / 2);
     Measure(("Quellar: ----> on " + count + " selected").c_str(), [&] {
         active->selectAll();
-        window.cmd_Click(2);
+        window.form().cmd_Click(2);
     });
     auto* inactive = window.findChild<FileListBox*>("PBO1");
     Measure(("Quellar: <---- on " + std::to_string(inactive->count()) + " selected").c_str(), [&] {
         inactive->selectAll();
-        window.cmd_Click(3);
+        window.form().cmd_Click(3);
     });
-    prompts.fileAnswers.push_back(QString::fromStdString((temp.path() / "mission.txt").string()));
+    prompts.fileAnswers.push_back((temp.path() / "mission.txt").string());
     Measure(("Quellar: Load naming " + std::to_string(files - files / 2)).c_str(),
-            [&] { window.cmd_Click(0); });
+            [&] { window.form().cmd_Click(0); });
 }
 
 void SaveWindow(int files) {
@@ -107,16 +108,17 @@ void SaveWindow(int files) {
     AlwaysPressed keys;
     const FixedClock clock;
     NoOpener opener;
-    brisvane::Main window({*fileOps, prompts, keys, clock, opener});
-    if (!window.Form_Load()) std::exit(1);
+    brisvane::MainWindow window({*fileOps, prompts, keys, clock, opener, SystemDrives(*fileOps)});
+    if (!window.form().Form_Load()) std::exit(1);
     window.show();
     const std::string count = std::to_string(files);
     keys.wanted = kVirtualKeyScrollLock;
     Measure(("Brisvane: SCROLL LOCK with " + count + " backups").c_str(),
-            [&] { window.Timer1_Timer(); });
+            [&] { window.form().Timer1_Timer(); });
     fixtures::WriteFile(install.campaigns() / "save.fps");
     keys.wanted = kVirtualKeyPause;
-    Measure(("Brisvane: PAUSE with " + count + " backups").c_str(), [&] { window.Timer1_Timer(); });
+    Measure(("Brisvane: PAUSE with " + count + " backups").c_str(),
+            [&] { window.form().Timer1_Timer(); });
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-// The drive selector: the system's drives, each remembering the folder last open on it (its
-// current folder, as Windows keeps one per drive).
+// The drive selector as the save manager's form keeps it: the system's drives, each remembering
+// the folder last open on it (its current folder, as Windows keeps one per drive).
 #pragma once
 
-#include <QComboBox>
-#include <QString>
+#include <string>
 #include <vector>
 
 #include "file_ops.h"
@@ -11,31 +10,31 @@
 namespace harrowgate {
 
 struct Drive {
-    QString label;
-    QString root;  // with a trailing separator
+    std::string label;    // as the selector shows it: "c: [SYSTEM]", "c: (Wine)"
+    std::string root;     // with a trailing separator: "C:\", "/home/ann/"
+    std::string toolTip;  // where it is on this system, for a Wine drive; else empty
+    bool operator==(const Drive&) const = default;
 };
 
-// Drive letters where the system has them; elsewhere the root, the Wine prefix's drive letters
+// Drive letters where the system has them. Elsewhere the root, the Wine prefix's drive letters
 // (named with `location`, where the prefix came from) and the mounted volumes a user would pick
-// (home, removable media).
-std::vector<Drive> SystemDrives(FileOps& files, const QString& location = "Wine");
+// (home, removable media). One backend per system.
+std::vector<Drive> SystemDrives(FileOps& files, const std::string& location = "Wine");
 
-class DriveList : public QComboBox {
-    Q_OBJECT
+class DriveList {
   public:
-    DriveList(std::vector<Drive> drives, QWidget* parent = nullptr);
+    explicit DriveList(std::vector<Drive> drives);
 
-    // Shows the drive that holds `folder`; true when that changed the drive shown.
-    bool ShowDriveOf(const QString& folder);
-    // The current folder of the drive shown.
-    QString CurrentFolder() const;
-    void RememberFolder(const QString& folder);
+    const std::vector<Drive>& drives() const { return drives_; }
+    // The drive that holds `folder` (the longest root that contains it), or -1.
+    int IndexOf(const std::string& folder) const;
+    // The current folder of drive `index`; empty for no drive.
+    std::string CurrentFolder(int index) const;
+    void RememberFolder(const std::string& folder);
 
   private:
-    int DriveIndexOf(const QString& folder) const;
-
     std::vector<Drive> drives_;
-    std::vector<QString> currentFolders_;
+    std::vector<std::string> currentFolders_;
 };
 
 }  // namespace harrowgate

@@ -1,87 +1,76 @@
 #include "folder_tree.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QStyle>
-
-#include "emblems.h"
+#include <cctype>
 
 namespace harrowgate {
 namespace {
 
-constexpr int kPathRole = Qt::UserRole;
+bool IsSeparator(char c, char separator) {
+    return c == separator || (separator == '\\' && c == '/');
+}
 
 }  // namespace
 
-FolderTree::FolderTree(QWidget* parent) : QTreeWidget(parent) {
-    setHeaderHidden(true);
-    setRootIsDecorated(false);
-    // A list indented by depth, like the classic folder list: no branch lines or arrows.
-    setIndentation(8);
-    setItemsExpandable(false);
-    setExpandsOnDoubleClick(false);
-    setUniformRowHeights(true);
-    // Deep paths scroll sideways rather than losing their names.
-    setTextElideMode(Qt::ElideNone);
-    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header()->setStretchLastSection(false);
-    openIcon_ = FolderIcon(true);
-    closedIcon_ = FolderIcon(false);
-    connect(this, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item) { Open(item); });
+FolderSteps SplitFolder(const std::string& folder) {
+    FolderSteps steps;
+    std::size_t rest = 0;
+    if (folder.starts_with("\\\\") || folder.starts_with("//")) {
+        // \\server\share\ is the root of a network folder.
+        std::size_t end = 2;
+        for (int part = 0; part < 2 && end < folder.size(); ++part) {
+            while (end < folder.size() && !IsSeparator(folder[end], '\\')) ++end;
+            if (part == 0 && end < folder.size()) ++end;
+        }
+        steps.root = folder.substr(0, end) + "\\";
+        rest = end;
+    } else if (folder.size() >= 2 && std::isalpha(static_cast<unsigned char>(folder[0])) &&
+               folder[1] == ':') {
+        steps.root = folder.substr(0, 2) + "\\";
+        rest = 2;
+    } else if (folder.starts_with('/')) {
+        steps.root = "/";
+        steps.separator = '/';
+        rest = 1;
+    } else if (folder.starts_with('\\')) {
+        steps.root = "\\";
+        rest = 1;
+    }
+    std::size_t start = rest;
+    while (start < folder.size()) {
+        std::size_t end = start;
+        while (end < folder.size() && !IsSeparator(folder[end], steps.separator)) ++end;
+        if (end > start) steps.names.push_back(folder.substr(start, end - start));
+        start = end + 1;
+    }
+    return steps;
 }
 
-void FolderTree::Open(QTreeWidgetItem* item) {
-    if (item != nullptr && SetFolder(item->data(0, kPathRole).toString())) emit FolderChanged();
-}
+bool FolderTree::SetFolder(const std::string& folder) {
+    if (folder.empty()) return false;
+    const auto native = files_.NativeFolder(folder);
+    if (!native) return false;
+    const FolderSteps steps = SplitFolder(*native);
+    if (steps.root.empty()) return false;
+    const FileList children = files_.ListFolders(*native);
+    if (!children.ok) return false;
 
-void FolderTree::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Open(currentItem());
-        return;
+    std::vector<FolderEntry> entries{{steps.root, steps.root, 0, true}};
+    std::string walked = steps.root;
+    for (const std::string& name : steps.names) {
+        if (!walked.ends_with(steps.separator)) walked += steps.separator;
+        walked += name;
+        entries.push_back({name, walked, static_cast<int>(entries.size()), true});
     }
-    QTreeWidget::keyPressEvent(event);
-}
+    const int current = static_cast<int>(entries.size()) - 1;
+    const std::string parent =
+        walked.ends_with(steps.separator) ? walked : walked + steps.separator;
+    for (const std::string& name : children.names)
+        entries.push_back({name, parent + name, current + 1, false});
 
-bool FolderTree::SetFolder(const QString& folder) {
-    const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists() || !dir.isReadable()) return false;
-    const QString path = QDir::cleanPath(dir.absolutePath());
-    folder_ = QDir::toNativeSeparators(path);
-
-    clear();
-    const QIcon& open = openIcon_;
-    const QIcon& closed = closedIcon_;
-    // The chain of ancestors, root first, each the parent of the next.
-    QStringList parts = path.split('/', Qt::SkipEmptyParts);
-    QString root = path.startsWith('/') ? "/" : parts.takeFirst() + "/";
-    auto* item = new QTreeWidgetItem(this, {QDir::toNativeSeparators(root)});
-    item->setData(0, kPathRole, root);
-    item->setIcon(0, open);
-    QString walked = root;
-    for (const QString& part : parts) {
-        walked += (walked.endsWith('/') ? "" : "/") + part;
-        item = new QTreeWidgetItem(item, {part});
-        item->setData(0, kPathRole, walked);
-        item->setIcon(0, open);
-    }
-    QTreeWidgetItem* current = item;
-    for (const QString& name :
-         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto* child = new QTreeWidgetItem(current, {name});
-        child->setData(0, kPathRole, dir.absoluteFilePath(name));
-        child->setIcon(0, closed);
-    }
-    expandAll();
-    setCurrentItem(current);
-    scrollToItem(current);
+    folder_ = walked;
+    entries_ = std::move(entries);
+    current_ = current;
     return true;
-}
-
-QString FolderTree::folder() const {
-    return folder_;
 }
 
 }  // namespace harrowgate

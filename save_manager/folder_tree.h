@@ -1,36 +1,50 @@
-// The folder tree list: the path of the current folder as a tree, then its sub-folders. A double
-// click or Enter makes an entry current; a single click only highlights it.
+// The folder tree list as the save manager's form keeps it: the path of the current folder as a
+// chain of entries from its root, then that folder's sub-folders, one level deeper. Names keep
+// their bytes, so a folder named in another encoding can still be entered.
 #pragma once
 
-#include <QString>
-#include <QTreeWidget>
+#include <string>
+#include <vector>
+
+#include "file_ops.h"
 
 namespace harrowgate {
 
-class FolderTree : public QTreeWidget {
-    Q_OBJECT
+struct FolderEntry {
+    std::string name;  // as shown: the root ("C:\", "/") or one folder's name
+    std::string path;  // the whole folder path, in the system's notation
+    int depth = 0;     // the root is 0
+    bool open = true;  // the current folder and its ancestors; false for its sub-folders
+    bool operator==(const FolderEntry&) const = default;
+};
+
+class FolderTree {
   public:
-    explicit FolderTree(QWidget* parent = nullptr);
+    explicit FolderTree(FileOps& files) : files_(files) {}
 
-    // Makes `folder` current and reads it; false, changing nothing, when it is no readable folder.
-    bool SetFolder(const QString& folder);
-    // The current folder in the system's own notation.
-    QString folder() const;
-
-  signals:
-    void FolderChanged();
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    // No branch lines or arrows: a list indented by depth, like the classic folder list.
-    void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+    // Makes `folder` current and reads its sub-folders; false, changing nothing, when it is no
+    // folder that can be read.
+    bool SetFolder(const std::string& folder);
+    // The current folder, absolute and in the system's own notation; empty before the first.
+    const std::string& folder() const { return folder_; }
+    const std::vector<FolderEntry>& entries() const { return entries_; }
+    // The index of the current folder's entry.
+    int current() const { return current_; }
 
   private:
-    void Open(QTreeWidgetItem* item);
-
-    QString folder_;
-    QIcon openIcon_;
-    QIcon closedIcon_;
+    FileOps& files_;
+    std::string folder_;
+    std::vector<FolderEntry> entries_;
+    int current_ = -1;
 };
+
+// An absolute folder split into its root ("/", "C:\", "\\server\share\") and its names; a
+// doubled or trailing separator adds no name. The root is empty for a relative path.
+struct FolderSteps {
+    std::string root;
+    std::vector<std::string> names;
+    char separator = '\\';
+};
+FolderSteps SplitFolder(const std::string& folder);
 
 }  // namespace harrowgate

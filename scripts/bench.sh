@@ -71,8 +71,8 @@ for _ in $(seq 1 "$rounds"); do
         case $program in
             bare) command=("$build/bench/bare_window") ;;
             text) command=("$build/bench/bare_window" --text) ;;
-            quellar) command=("$build/addon_manager/quellar") ;;
-            brisvane) command=("$build/save_manager/brisvane") ;;
+            quellar) command=("$build/addon_manager/qt/quellar") ;;
+            brisvane) command=("$build/save_manager/qt/brisvane") ;;
         esac
         echo "$program $("$build/bench/startup_timer" "${command[@]}")" >>"$results"
     done

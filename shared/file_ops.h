@@ -40,9 +40,14 @@ class FileOps {
     // Ordinary, non-hidden files of `folder` whose names match `pattern` ("*.pbo"), sorted
     // ignoring case. Fails when the folder does not exist.
     virtual FileList ListFiles(const std::string& folder, const std::string& pattern) = 0;
+    // The sub-folders of `folder` that are not hidden, sorted ignoring case. Fails when the
+    // folder does not exist.
+    virtual FileList ListFolders(const std::string& folder) = 0;
     virtual bool FolderExists(const std::string& folder) = 0;
-    // The folder as the desktop (file dialogs, file manager) knows it; nothing when it does not
-    // exist.
+    // The process's current folder, in the system's notation.
+    virtual std::string CurrentFolder() = 0;
+    // The folder as the desktop (file dialogs, file manager) knows it, absolute and without
+    // "." or ".." steps; nothing when it does not exist.
     virtual std::optional<std::string> NativeFolder(const std::string& folder) = 0;
     // True when `path` names an ordinary, non-hidden file, found by its exact name in any letter
     // case. Any failure of the search counts as not present.

@@ -97,6 +97,23 @@ class PosixFileOps final : public FileOps {
         return list;
     }
 
+    FileList ListFolders(const std::string& folder) override {
+        paths_.Begin();
+        const auto host = paths_.ResolveFolder(folder);
+        if (!host) return {false, {}, kPathNotFound};
+        FileList list;
+        const bool read = paths_.VisitEntries(*host, [&](const DirectoryEntry& entry) {
+            if (entry.directory && !entry.hidden) list.names.push_back(entry.name);
+        });
+        if (!read) return {false, {}, kPathNotFound};
+        return list;
+    }
+
+    std::string CurrentFolder() override {
+        std::unique_ptr<char, void (*)(void*)> folder(::getcwd(nullptr, 0), std::free);
+        return folder ? std::string(folder.get()) : std::string("/");
+    }
+
     bool FolderExists(const std::string& folder) override {
         paths_.Begin();
         return paths_.ResolveFolder(folder).has_value();

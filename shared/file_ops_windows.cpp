@@ -15,6 +15,15 @@ constexpr DWORD kNotListed =
 constexpr std::size_t kMaxReadBytes = 64u << 20;
 std::size_t directoryReads = 0;
 
+void SortIgnoringCase(std::vector<std::string>& names) {
+    // One folded key per name, not two per comparison.
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (auto& name : names) keyed.emplace_back(FoldCase(name), std::move(name));
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < keyed.size(); ++i) names[i] = std::move(keyed[i].second);
+}
+
 std::string Describe(DWORD error) {
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
@@ -70,13 +79,35 @@ class WindowsFileOps final : public FileOps {
             }
         } while (FindNextFileA(find, &data));
         FindClose(find);
-        // One folded key per name, not two per comparison.
-        std::vector<std::pair<std::string, std::string>> keyed;
-        keyed.reserve(list.names.size());
-        for (auto& name : list.names) keyed.emplace_back(FoldCase(name), std::move(name));
-        std::sort(keyed.begin(), keyed.end());
-        for (std::size_t i = 0; i < keyed.size(); ++i) list.names[i] = std::move(keyed[i].second);
+        SortIgnoringCase(list.names);
         return list;
+    }
+
+    FileList ListFolders(const std::string& folder) override {
+        if (!FolderExists(folder)) return {false, {}, kPathNotFound};
+        FileList list;
+        ++directoryReads;
+        WIN32_FIND_DATAA data;
+        const std::string all = folder.ends_with('\\') ? folder + "*" : folder + "\\*";
+        HANDLE find = FindFirstFileA(all.c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) return list;
+        do {
+            const std::string name = data.cFileName;
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0 &&
+                name != "." && name != "..") {
+                list.names.push_back(name);
+            }
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+        SortIgnoringCase(list.names);
+        return list;
+    }
+
+    std::string CurrentFolder() override {
+        char folder[MAX_PATH + 1];
+        const DWORD size = GetCurrentDirectoryA(sizeof folder, folder);
+        return size > 0 && size < sizeof folder ? std::string(folder, size) : std::string();
     }
 
     bool FolderExists(const std::string& folder) override {
@@ -86,7 +117,9 @@ class WindowsFileOps final : public FileOps {
 
     std::optional<std::string> NativeFolder(const std::string& folder) override {
         if (!FolderExists(folder)) return std::nullopt;
-        return folder;
+        char full[MAX_PATH + 1];
+        const DWORD size = GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr);
+        return size > 0 && size < sizeof full ? std::string(full, size) : folder;
     }
 
     bool FilePresent(const std::string& path) override {

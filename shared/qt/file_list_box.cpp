@@ -2,53 +2,48 @@
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
-#include <QSet>
+#include <QSignalBlocker>
 
 namespace harrowgate {
 
-FileListBox::FileListBox(FileOps& files, QWidget* parent) : QListWidget(parent), files_(files) {
+FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
     setUniformItemSizes(true);  // keeps folders of thousands of files quick to show
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
-FileResult FileListBox::SetFolder(std::string folder) {
-    folder_ = std::move(folder);
+void FileListBox::SetItems(const std::vector<std::string>& names) {
+    const QSignalBlocker quiet(this);
     clear();
-    return Refresh();
-}
-
-FileResult FileListBox::Refresh() {
-    QSet<QByteArray> selected;
-    for (const QListWidgetItem* item : selectedItems()) selected.insert(NameOf(item));
-    const QByteArray current = currentItem() != nullptr ? NameOf(currentItem()) : QByteArray();
-
-    const FileList list = files_.ListFiles(folder_, pattern_);
-    clear();
-    if (!list.ok) return FileResult::Failure(list.error);
     QStringList shown;
-    shown.reserve(static_cast<qsizetype>(list.names.size()));
+    shown.reserve(static_cast<qsizetype>(names.size()));
     // Bytes the system's encoding cannot hold show as replacement characters.
-    for (const auto& name : list.names) shown.append(QString::fromLocal8Bit(name));
+    for (const auto& name : names) shown.append(QString::fromLocal8Bit(name));
     addItems(shown);
-    const bool signalsWereBlocked = blockSignals(true);
-    for (int row = 0; row < count(); ++row) {
-        QListWidgetItem* entry = item(row);
-        const QByteArray name =
-            QByteArray::fromStdString(list.names[static_cast<std::size_t>(row)]);
-        entry->setData(kNameRole, name);
-        if (name == current) setCurrentItem(entry, QItemSelectionModel::NoUpdate);
-        if (selected.contains(name)) entry->setSelected(true);
-    }
-    blockSignals(signalsWereBlocked);
-    return FileResult::Success();
+    for (int row = 0; row < count(); ++row)
+        item(row)->setData(kNameRole, QByteArray::fromStdString(names[std::size_t(row)]));
+}
+
+bool FileListBox::Selected(int index) const {
+    const QListWidgetItem* entry = item(index);
+    return entry != nullptr && entry->isSelected();
+}
+
+void FileListBox::SetSelected(int index, bool selected) {
+    if (QListWidgetItem* entry = item(index)) entry->setSelected(selected);
+}
+
+void FileListBox::SetCurrentIndex(int index) {
+    const QSignalBlocker quiet(this);
+    setCurrentRow(index, QItemSelectionModel::NoUpdate);
+}
+
+void FileListBox::SetToolTip(const std::string& text) {
+    setToolTip(QString::fromLocal8Bit(text));
 }
 
 std::string FileListBox::ItemText(int index) const {
     const QListWidgetItem* entry = item(index);
-    return entry != nullptr ? NameOf(entry).toStdString() : std::string();
-}
-
-QByteArray FileListBox::NameOf(const QListWidgetItem* entry) {
-    return entry->data(kNameRole).toByteArray();
+    return entry != nullptr ? entry->data(kNameRole).toByteArray().toStdString() : std::string();
 }
 
 void FileListBox::mousePressEvent(QMouseEvent* event) {

@@ -1,27 +1,27 @@
-// A list of the files of one folder that match a pattern, read through the file operations (so
-// Windows paths and rules hold) and re-read synchronously whenever asked.
+// A file list in Qt: shows the names a form gives it, with extended selection, and tells which
+// mouse button was pressed over it.
 #pragma once
 
 #include <QListWidget>
 #include <string>
 
-#include "file_ops.h"
+#include "form_types.h"
 
 namespace harrowgate {
 
-class FileListBox : public QListWidget {
+class FileListBox : public QListWidget, public FileListControl {
     Q_OBJECT
   public:
-    FileListBox(FileOps& files, QWidget* parent = nullptr);
+    explicit FileListBox(QWidget* parent = nullptr);
 
-    void SetPattern(std::string pattern) { pattern_ = std::move(pattern); }
-    // Points the list at `folder` and reads it. On failure the list shows nothing and keeps the
-    // folder, so that it never shows one folder while the program works on another.
-    FileResult SetFolder(std::string folder);
-    // Reads the folder again, keeping the selection of entries that are still there.
-    FileResult Refresh();
-    const std::string& folder() const { return folder_; }
-    // The file's name exactly as the system gave it, whatever the entry shows.
+    void SetItems(const std::vector<std::string>& names) override;
+    bool Selected(int index) const override;
+    void SetSelected(int index, bool selected) override;
+    int CurrentIndex() const override { return currentRow(); }
+    void SetCurrentIndex(int index) override;
+    void SetToolTip(const std::string& text) override;
+
+    // The file's name exactly as given, whatever the entry shows.
     std::string ItemText(int index) const;
 
   signals:
@@ -36,11 +36,6 @@ class FileListBox : public QListWidget {
     // Each entry keeps its name's bytes: a name in another encoding (Latin-1 from an old archive)
     // would not survive the round trip through the shown text.
     static constexpr int kNameRole = Qt::UserRole + 1;
-    static QByteArray NameOf(const QListWidgetItem* entry);
-
-    FileOps& files_;
-    std::string pattern_ = "*";
-    std::string folder_;
 };
 
 }  // namespace harrowgate

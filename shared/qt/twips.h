@@ -5,6 +5,8 @@
 #include <QRect>
 #include <cmath>
 
+#include "form_types.h"
+
 namespace harrowgate {
 
 inline constexpr int kTwipsPerPixel = 15;
@@ -15,8 +17,8 @@ inline int Px(int twips) {
 inline int Twips(int pixels) {
     return pixels * kTwipsPerPixel;
 }
-inline QRect TwipsRect(int left, int top, int width, int height) {
-    return {Px(left), Px(top), Px(width), Px(height)};
+inline QRect PxRect(const TwipsRect& place) {
+    return {Px(place.left), Px(place.top), Px(place.width), Px(place.height)};
 }
 
 // The controls were sized for the classic 8-point dialog font; the system's family at that size

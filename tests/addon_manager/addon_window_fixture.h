@@ -31,7 +31,7 @@ class AddonWindowTest : public ::testing::Test {
     }
 
     void Start() {
-        ASSERT_TRUE(window_.Form_Load());
+        ASSERT_TRUE(window_.form().Form_Load());
         window_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
     }
@@ -78,7 +78,7 @@ class AddonWindowTest : public ::testing::Test {
     std::unique_ptr<FileOps> system_ = MakeSystemFileOps();
     fixtures::FaultyFileOps files_{*system_};
     fixtures::RecordingPrompts prompts_;
-    Main window_{files_, prompts_};
+    MainWindow window_{files_, prompts_};
 };
 
 }  // namespace harrowgate::quellar

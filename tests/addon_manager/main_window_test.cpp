@@ -20,7 +20,7 @@ TEST_F(AddonWindowTest, StartsOnTheStandardFolder) {
     Start();
     EXPECT_EQ(window_.windowTitle(), "Harrowgate Addon Manager  ver1.0.3");
     EXPECT_TRUE(Option(1)->isChecked());
-    EXPECT_EQ(window_.addonFolder(), "\\addons");
+    EXPECT_EQ(window_.form().addonFolder(), "\\addons");
     EXPECT_EQ(Items(List(0)), (Names{"a.pbo", "ABOX.PBO", "c.pbo", "Mine.pbo", "o.pbo"}));
     EXPECT_EQ(Items(List(1)), (Names{"b.pbx", "Mine.pbx"}));
     EXPECT_FALSE(Marker()->isVisible());
@@ -171,7 +171,7 @@ TEST_F(AddonWindowTest, NamesOutsideTheSystemsEncodingMoveBothWays) {
 
     Click(1, "c.pbx");  // a selection that survives a re-read keeps the bytes too
     List(1)->item(3)->setSelected(true);
-    List(1)->Refresh();
+    window_.form().cmd_Click(2);  // renames nothing (Mine.pbx is taken) but re-reads both lists
     EXPECT_EQ(Selected(List(1)), (Names{"c.pbx", latin1 + ".pbx"}));
     QTest::mouseClick(Button(3), Qt::LeftButton);
     EXPECT_EQ(fixtures::ReadFile(install_.addons() / (latin1 + ".pbo")), "latin-1");
@@ -193,7 +193,7 @@ TEST_F(AddonWindowTest, ALongMoveKeepsTheWindowPainting) {
     QTimer::singleShot(0, [&] { renamesWhenPainted = renames; });
     RightClick(0);
     SelectAll();
-    window_.cmd_Click(2);
+    window_.form().cmd_Click(2);
     EXPECT_EQ(renames, 3);  // a, c and Mine (taken)
     EXPECT_GE(renamesWhenPainted, 1);
     EXPECT_LT(renamesWhenPainted, 3);
@@ -201,10 +201,10 @@ TEST_F(AddonWindowTest, ALongMoveKeepsTheWindowPainting) {
 
 TEST_F(AddonWindowTest, SelectAllActsOnTheListRightClickedLast) {
     Start();
-    EXPECT_EQ(window_.popupListIndex(), 0);
+    EXPECT_EQ(window_.form().popupListIndex(), 0);
     RightClick(0);
     RightClick(1);
-    EXPECT_EQ(window_.popupListIndex(), 1);
+    EXPECT_EQ(window_.form().popupListIndex(), 1);
     SelectAll();
     EXPECT_EQ(Selected(List(1)), (Names{"b.pbx", "Mine.pbx"}));
     EXPECT_TRUE(Selected(List(0)).empty());
@@ -228,7 +228,7 @@ TEST_F(AddonWindowTest, FolderChoiceShowsThatFolder) {
     WriteFile(install_.multiplayerMissions() / "ctf.pbx");
     Start();
     QTest::mouseClick(Option(0), Qt::LeftButton);
-    EXPECT_EQ(window_.addonFolder(), "\\res\\addons");
+    EXPECT_EQ(window_.form().addonFolder(), "\\res\\addons");
     EXPECT_EQ(Items(List(0)), (Names{"res.pbo"}));
     QTest::mouseClick(Option(3), Qt::LeftButton);
     EXPECT_EQ(Items(List(1)), (Names{"ctf.pbx"}));
@@ -249,7 +249,7 @@ TEST_F(AddonWindowTest, MissingFolderEmptiesTheListsAndAMoveRenamesNothing) {
         (ShownMessage{
             "Path not found\r\nC:\\Program Files\\Codemasters\\Operation Flashpoint\\res\\addons",
             MessageIcon::None, "Quellar"}));
-    EXPECT_EQ(window_.addonFolder(), "\\res\\addons");
+    EXPECT_EQ(window_.form().addonFolder(), "\\res\\addons");
     EXPECT_TRUE(Option(0)->isChecked());
     EXPECT_EQ(List(0)->count(), 0);
     EXPECT_EQ(List(1)->count(), 0);
@@ -264,7 +264,7 @@ TEST_F(AddonWindowTest, FolderRemovedWhileShownGivesAMessageNotACrash) {
     fs::remove_all(install_.addons());
     QTest::mouseClick(Button(2), Qt::LeftButton);
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    EXPECT_EQ(prompts_.messages[0].text.left(16), "Path not found\r\n");
+    EXPECT_EQ(prompts_.messages[0].text.substr(0, 16), "Path not found\r\n");
     EXPECT_EQ(List(0)->count(), 0);
 }
 
@@ -298,7 +298,7 @@ class UnregisteredAddonWindowTest : public AddonWindowTest {
 };
 
 TEST_F(UnregisteredAddonWindowTest, FailedLookupEndsBeforeTheWindowAppears) {
-    EXPECT_FALSE(window_.Form_Load());
+    EXPECT_FALSE(window_.form().Form_Load());
     EXPECT_EQ(prompts_.messages, (std::vector<ShownMessage>{{"OFP not registered correctly",
                                                              MessageIcon::Critical, "Quellar"}}));
     EXPECT_FALSE(window_.isVisible());

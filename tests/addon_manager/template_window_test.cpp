@@ -1,6 +1,3 @@
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -20,27 +17,33 @@ const Names kAllOff = {".h.pbo", "ABOX.PBO", "Mine.pbo", "Mine.pbx",
 const ShownMessage kSuccess{"All Addons in the template located successfully!",
                             MessageIcon::Information, "Addons Activated"};
 
-ShownMessage MissingMessage(const QString& list) {
+std::size_t CountOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+ShownMessage MissingMessage(const std::string& list) {
     return {"You are missing these Addons:\r\n" + list + "\r\n(filenames added to clipboard)",
             MessageIcon::Critical, "Mission Addons"};
 }
 
 class TemplateWindowTest : public AddonWindowTest {
   protected:
-    QString Template(const std::string& name, const std::string& bytes) {
+    std::string Template(const std::string& name, const std::string& bytes) {
         const fs::path path = temp_.path() / "templates" / name;
         fixtures::WriteFile(path, bytes);
-        return QString::fromStdString(path.string());
+        return path.string();
     }
-    void Load(std::optional<QString> answer) {
+    void Load(std::optional<std::string> answer) {
         prompts_.fileAnswers.push_back(std::move(answer));
         QTest::mouseClick(Button(0), Qt::LeftButton);
     }
-    void Save(std::optional<QString> answer) {
+    void Save(std::optional<std::string> answer) {
         prompts_.fileAnswers.push_back(std::move(answer));
         QTest::mouseClick(Button(1), Qt::LeftButton);
     }
-    static QString Clipboard() { return QGuiApplication::clipboard()->text(); }
+    std::string Clipboard() const { return prompts_.clipboard; }
 };
 
 struct LoadCase {
@@ -48,7 +51,7 @@ struct LoadCase {
     std::string bytes;
     const char* fileName;
     Names after;
-    std::optional<QString> missing;  // nothing: success
+    std::optional<std::string> missing;  // nothing: success
     friend std::ostream& operator<<(std::ostream& out, const LoadCase& c) { return out << c.label; }
 };
 
@@ -58,7 +61,6 @@ class TemplateLoadTest : public TemplateWindowTest,
 TEST_P(TemplateLoadTest, SwitchesToTheTemplateAndReports) {
     const auto& c = GetParam();
     Start();
-    QGuiApplication::clipboard()->setText("before");
     Load(Template(c.fileName, c.bytes));
     EXPECT_EQ(FolderNames(install_.addons()), c.after);
     ASSERT_EQ(prompts_.messages.size(), 1u);
@@ -121,18 +123,18 @@ TEST_F(TemplateWindowTest, DialogsStartInTheManagedFolderWithTheFilters) {
     Save(std::nullopt);
     ASSERT_EQ(prompts_.dialogs.size(), 2u);
     EXPECT_FALSE(prompts_.dialogs[0].save);
-    EXPECT_EQ(prompts_.dialogs[0].startFolder.toStdString(), install_.addons().string());
-    EXPECT_EQ(prompts_.dialogs[0].filter, "Text (*.txt *.txtf);;All Files (*)");
+    EXPECT_EQ(prompts_.dialogs[0].startFolder, install_.addons().string());
+    EXPECT_EQ(prompts_.dialogs[0].filter, "Text (*.txt;*.txtf)|*.txt;*.txtf|All Files (*.*)|*.*");
     EXPECT_TRUE(prompts_.dialogs[1].save);
-    EXPECT_EQ(prompts_.dialogs[1].filter, "Text (*.txt);;All Files (*)");
+    EXPECT_EQ(prompts_.dialogs[1].filter, "Text (*.txt)|*.txt|All Files (*.*)|*.*");
 }
 
 TEST_F(TemplateWindowTest, EachDialogOffersTheNameChosenLast) {
     Start();
-    const QString saved = QString::fromStdString((temp_.path() / "mission").string());
+    const std::string saved = (temp_.path() / "mission").string();
     Save(saved);
     Load(std::nullopt);
-    const QString loaded = Template("other.txt", "a.pbo\r\n");
+    const std::string loaded = Template("other.txt", "a.pbo\r\n");
     Load(loaded);
     Save(std::nullopt);
     ASSERT_EQ(prompts_.dialogs.size(), 4u);
@@ -141,7 +143,7 @@ TEST_F(TemplateWindowTest, EachDialogOffersTheNameChosenLast) {
     EXPECT_EQ(prompts_.dialogs[2].lastName, saved);  // a cancel keeps it
     EXPECT_EQ(prompts_.dialogs[3].lastName, loaded);
     for (const auto& dialog : prompts_.dialogs) {
-        EXPECT_EQ(dialog.startFolder.toStdString(), install_.addons().string());
+        EXPECT_EQ(dialog.startFolder, install_.addons().string());
     }
 }
 
@@ -167,7 +169,7 @@ TEST_F(TemplateWindowTest, AnInvalidFileTypeSwitchesNothing) {
 TEST_F(TemplateWindowTest, AnUnreadableTemplateSwitchesNothing) {
     Start();
     const Names before = FolderNames(install_.addons());
-    Load(QString::fromStdString((temp_.path() / "nothing.txt").string()));
+    Load((temp_.path() / "nothing.txt").string());
     files_.SetRefuse([](FileOp op, const std::string&) { return op == FileOp::Read; });
     Load(Template("t.txt", "a.pbo\r\n"));
     EXPECT_EQ(prompts_.messages,
@@ -184,7 +186,7 @@ TEST_F(TemplateWindowTest, BinaryJunkIsReportedAsMissingNames) {
     EXPECT_EQ(FolderNames(install_.addons()), kAllOff);
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].icon, MessageIcon::Critical);
-    EXPECT_TRUE(Clipboard().startsWith("\r\n"));
+    EXPECT_TRUE(Clipboard().starts_with("\r\n"));
 }
 
 TEST_F(TemplateWindowTest, AHugeMissingListIsShortenedOnScreenButWholeOnTheClipboard) {
@@ -194,17 +196,17 @@ TEST_F(TemplateWindowTest, AHugeMissingListIsShortenedOnScreenButWholeOnTheClipb
     Start();
     Load(Template("t.txt", text));
     ASSERT_EQ(prompts_.messages.size(), 1u);
-    const QString shown = prompts_.messages[0].text;
-    EXPECT_TRUE(
-        shown.contains("\r\ngone39.pbo\r\n(and 61 more)\r\n(filenames added to clipboard)"));
+    const std::string shown = prompts_.messages[0].text;
+    EXPECT_NE(shown.find("\r\ngone39.pbo\r\n(and 61 more)\r\n(filenames added to clipboard)"),
+              std::string::npos);
     EXPECT_LT(shown.size(), 2000);
-    EXPECT_EQ(Clipboard().count("\r\n"), 101);
+    EXPECT_EQ(CountOf(Clipboard(), "\r\n"), 101u);
     EXPECT_GT(Clipboard().size(), 1 << 20);
 }
 
 TEST_F(TemplateWindowTest, SavedTemplateLoadsBackTheSameAddons) {
     Start();
-    const QString chosen = QString::fromStdString((temp_.path() / "mine").string());
+    const std::string chosen = (temp_.path() / "mine").string();
     Save(chosen);
     EXPECT_EQ(fixtures::ReadFile(temp_.path() / "mine.TXT"), "a.pbo\r\nc.pbo\r\nMine.pbo\r\n\r\n");
     Load(Template("off.txt", "\r\n"));
@@ -215,10 +217,10 @@ TEST_F(TemplateWindowTest, SavedTemplateLoadsBackTheSameAddons) {
 
 TEST_F(TemplateWindowTest, TxtfIsSavedWithTxtAppendedAndLoadsPlain) {
     Start();
-    Save(QString::fromStdString((temp_.path() / "x.txtf").string()));
+    Save((temp_.path() / "x.txtf").string());
     EXPECT_TRUE(fs::exists(temp_.path() / "x.txtf.TXT"));
     EXPECT_FALSE(fs::exists(temp_.path() / "x.txtf"));
-    Load(QString::fromStdString((temp_.path() / "x.txtf.TXT").string()));
+    Load((temp_.path() / "x.txtf.TXT").string());
     EXPECT_EQ(prompts_.messages.back(), kSuccess);
     EXPECT_EQ(FolderNames(install_.addons()),
               (Names{".h.pbo", "ABOX.PBO", "Mine.pbo", "Mine.pbx", "a.pbo", "b.pbx", "c.pbo",
@@ -231,21 +233,20 @@ TEST_F(TemplateWindowTest, SaveAsksBeforeReplacingAndNeverTruncates) {
     const fs::path existing = temp_.path() / "keep.TXT";
     fixtures::WriteFile(existing, "old.pbo\r\n\r\n");
     prompts_.confirmAnswer = false;
-    Save(QString::fromStdString(
-        (temp_.path() / "keep").string()));  // ".TXT" appended makes it clash
+    Save((temp_.path() / "keep").string());  // ".TXT" appended makes it clash
     ASSERT_EQ(prompts_.questions.size(), 1u);
-    EXPECT_TRUE(prompts_.questions[0].text.contains("keep.TXT already exists."));
+    EXPECT_NE(prompts_.questions[0].text.find("keep.TXT already exists."), std::string::npos);
     EXPECT_EQ(fixtures::ReadFile(existing), "old.pbo\r\n\r\n");
 
     prompts_.confirmAnswer = true;
     files_.SetRefuse([](FileOp op, const std::string&) { return op == FileOp::Write; });
-    Save(QString::fromStdString(existing.string()));
+    Save(existing.string());
     EXPECT_EQ(prompts_.messages,
               (std::vector<ShownMessage>{{"Permission denied", MessageIcon::None, "Quellar"}}));
     EXPECT_EQ(fixtures::ReadFile(existing), "old.pbo\r\n\r\n");
 
     files_.SetRefuse({});
-    Save(QString::fromStdString(existing.string()));
+    Save(existing.string());
     EXPECT_EQ(fixtures::ReadFile(existing), "a.pbo\r\nc.pbo\r\nMine.pbo\r\n\r\n");
     EXPECT_EQ(FolderNames(temp_.path()),
               (Names{"keep.TXT", "prefix"}));  // no temporary file left behind

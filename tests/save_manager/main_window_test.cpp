@@ -13,13 +13,15 @@
 #include <map>
 #include <ostream>
 
+#include <QComboBox>
+
 #include "drive_list.h"
 #include "fake_install.h"
 #include "faulty_file_ops.h"
 #include "file_list_box.h"
 #include "fixed_clock.h"
 #include "folder_opener.h"
-#include "folder_tree.h"
+#include "folder_tree_widget.h"
 #include "key_state.h"
 #include "local_clock.h"
 #include "recording_prompts.h"
@@ -80,19 +82,19 @@ class SaveWindowTest : public ::testing::Test {
 
     fs::path campaign() const { return install_.campaigns() / "1985"; }
     void Start() {
-        ASSERT_TRUE(window_->Form_Load());
+        ASSERT_TRUE(window_->form().Form_Load());
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     }
     // Opens the campaign folder as a user would: a double click in the folder list.
     void OpenCampaign() {
-        auto* tree = Find<FolderTree>("Dir1");
+        auto* tree = Find<FolderTreeWidget>("Dir1");
         const auto found = tree->findItems("1985", Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(found.size(), 1);
         DoubleClick(tree, found.front());
-        ASSERT_EQ(window_->WorkingFolder(), campaign().string());
+        ASSERT_EQ(window_->form().WorkingFolder(), campaign().string());
     }
-    static void DoubleClick(FolderTree* tree, QTreeWidgetItem* item) {
+    static void DoubleClick(FolderTreeWidget* tree, QTreeWidgetItem* item) {
         tree->scrollToItem(item);
         const QPoint at = tree->visualItemRect(item).center();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
@@ -110,7 +112,7 @@ class SaveWindowTest : public ::testing::Test {
     }
     QString Status() { return Find<QLabel>("Label3")->text(); }
     QString LastSaved() { return Find<QLineEdit>("Text1")->text(); }
-    void Tick() { window_->Timer1_Timer(); }
+    void Tick() { window_->form().Timer1_Timer(); }
 
     fixtures::TempFolder temp_;
     fixtures::FakeInstall install_;
@@ -120,8 +122,8 @@ class SaveWindowTest : public ::testing::Test {
     ScriptedKeys keys_;
     const fixtures::FixedClock clock_{14, 5, ":"};
     RecordingOpener opener_;
-    std::unique_ptr<Main> window_ =
-        std::make_unique<Main>(Services{files_, prompts_, keys_, clock_, opener_});
+    std::unique_ptr<MainWindow> window_ = std::make_unique<MainWindow>(
+        Services{files_, prompts_, keys_, clock_, opener_, SystemDrives(files_)});
 };
 
 TEST_F(SaveWindowTest, StartsOnThePlayersCampaigns) {
@@ -129,7 +131,7 @@ TEST_F(SaveWindowTest, StartsOnThePlayersCampaigns) {
     WriteFile(install_.campaigns() / ".hidden");
     Start();
     EXPECT_EQ(window_->windowTitle(), "Harrowgate Brisvane");
-    EXPECT_EQ(window_->WorkingFolder(), install_.campaigns().string());
+    EXPECT_EQ(window_->form().WorkingFolder(), install_.campaigns().string());
     EXPECT_EQ(FileList(), Names{"notes.txt"});
     EXPECT_EQ(Status(), "Use the SCROLL LOCK key to rename save files");
     EXPECT_TRUE(Find<QCheckBox>("Check1")->isChecked());
@@ -137,14 +139,15 @@ TEST_F(SaveWindowTest, StartsOnThePlayersCampaigns) {
     auto* timer = Find<QTimer>("Timer1");
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 5000);
-    EXPECT_EQ(Find<DriveList>("Drive1")->currentText(), "c: (Wine)");
+    EXPECT_EQ(Find<QComboBox>("Drive1")->currentText(), "c: (Wine)");
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
 TEST_F(SaveWindowTest, TheDriveListNamesWhereTheInstallationCameFrom) {
-    Main window(Services{files_, prompts_, keys_, clock_, opener_, "Lutris: ofp"});
-    ASSERT_TRUE(window.Form_Load());
-    auto* drives = window.findChild<DriveList*>("Drive1");
+    MainWindow window(
+        Services{files_, prompts_, keys_, clock_, opener_, SystemDrives(files_, "Lutris: ofp")});
+    ASSERT_TRUE(window.form().Form_Load());
+    auto* drives = window.findChild<QComboBox*>("Drive1");
     EXPECT_EQ(drives->currentText(), "c: (Lutris: ofp)");
     // The drive's folder on this system, for a player who wants to find it.
     EXPECT_EQ(drives->itemData(drives->currentIndex(), Qt::ToolTipRole).toString().toStdString(),
@@ -258,7 +261,7 @@ TEST_F(SaveWindowTest, ARefusedBackupIsShownAsFailed) {
     keys_.Press(kVirtualKeyScrollLock);
     Tick();
     EXPECT_EQ(Status(), "Backup failed @ 14:05");
-    EXPECT_EQ(Find<QLabel>("Label3")->toolTip(), "Permission denied");
+    EXPECT_EQ(Find<QLabel>("Label3")->toolTip().toStdString(), "Permission denied");
     EXPECT_EQ(LastSaved(), "");
     EXPECT_EQ(prompts_.beeps, 0);
     EXPECT_EQ(FolderNames(campaign()), Names{"save.fps"});
@@ -300,23 +303,26 @@ TEST_F(SaveWindowTest, ExploreOpensTheWorkingFolderAndShowsNothing) {
 
 TEST_F(SaveWindowTest, FolderListOpensOnDoubleClickOrEnterOnly) {
     Start();
-    auto* tree = Find<FolderTree>("Dir1");
+    auto* tree = Find<FolderTreeWidget>("Dir1");
     const auto entry = tree->findItems("1985", Qt::MatchExactly | Qt::MatchRecursive).front();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(entry).center());
-    EXPECT_EQ(window_->WorkingFolder(), install_.campaigns().string());
+    EXPECT_EQ(window_->form().WorkingFolder(), install_.campaigns().string());
     tree->setFocus();
     QTest::keyClick(tree, Qt::Key_Return);
-    EXPECT_EQ(window_->WorkingFolder(), campaign().string());
+    EXPECT_EQ(window_->form().WorkingFolder(), campaign().string());
     EXPECT_EQ(FileList(), Names{"save.fps"});
     // Up again through the path shown above it.
     const auto up = tree->findItems("Saved", Qt::MatchExactly | Qt::MatchRecursive).front();
     DoubleClick(tree, up);
-    EXPECT_EQ(window_->WorkingFolder(), (install_.game() / "Users" / "Ranger" / "Saved").string());
+    EXPECT_EQ(window_->form().WorkingFolder(),
+              (install_.game() / "Users" / "Ranger" / "Saved").string());
 }
 
 TEST_F(SaveWindowTest, ADriveThatIsNotReadyChangesNothing) {
+    // The campaign folder vanishes while another drive is shown, as a disc taken out would.
     Start();
-    auto* drives = Find<DriveList>("Drive1");
+    OpenCampaign();
+    auto* drives = Find<QComboBox>("Drive1");
     const auto choose = [&](const QString& label) {
         const int index = drives->findText(label);
         ASSERT_GE(index, 0) << label.toStdString();
@@ -324,16 +330,15 @@ TEST_F(SaveWindowTest, ADriveThatIsNotReadyChangesNothing) {
         emit drives->activated(index);
     };
     choose("/");
-    const std::string onRoot = window_->WorkingFolder();
-    EXPECT_NE(onRoot, install_.campaigns().string());  // moved to that drive's current folder
-    // The Wine drive's folder vanishes, as a disc taken out would.
-    const fs::path gone = install_.prefix() / "drive_c" / "gone";
-    fs::create_directory(gone);
-    drives->RememberFolder(QString::fromStdString(fs::canonical(gone).string()));
-    fs::remove(gone);
+    const std::string onRoot = window_->form().WorkingFolder();
+    EXPECT_NE(onRoot, campaign().string());  // moved to that drive's current folder
+    fs::remove_all(campaign());
     choose("c: (Wine)");
-    EXPECT_EQ(window_->WorkingFolder(), onRoot);
+    EXPECT_EQ(window_->form().WorkingFolder(), onRoot);
     EXPECT_EQ(drives->currentText(), "c: (Wine)");
+    WriteFile(install_.campaigns() / "1985" / "save.fps");
+    choose("c: (Wine)");  // back in: its folder is there again
+    EXPECT_EQ(window_->form().WorkingFolder(), campaign().string());
 }
 
 struct LayoutCase {
@@ -419,14 +424,14 @@ TEST_P(SaveWindowFatalTest, AFailedLookupEndsBeforeTheWindowAppears) {
     WriteFile(startFolder / "save.fps", "not the game's");
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(startFolder.string())));
-    Main window(Services{*files, prompts, keys, clock, opener});
+    MainWindow window(Services{*files, prompts, keys, clock, opener, SystemDrives(*files)});
     prompts.whileMessageOpen = [&] {
         keys.Press(kVirtualKeyScrollLock);
         // A running timer would tick now; a short interval spares the test five seconds.
         window.findChild<QTimer*>("Timer1")->setInterval(1);
         QTest::qWait(30);
     };
-    EXPECT_FALSE(window.Form_Load());
+    EXPECT_FALSE(window.form().Form_Load());
     QDir::setCurrent(before);
     EXPECT_EQ(prompts.messages,
               (std::vector<ShownMessage>{{GetParam().message, MessageIcon::Critical, "Tesk"}}));
@@ -450,14 +455,14 @@ class MissingCampaignsTest : public SaveWindowTest {
 TEST_F(MissingCampaignsTest, WithoutCampaignsTheGameFolderIsShown) {
     fs::remove_all(install_.game() / "Users");
     Start();
-    EXPECT_EQ(window_->WorkingFolder(), install_.game().string());
+    EXPECT_EQ(window_->form().WorkingFolder(), install_.game().string());
 }
 
 TEST_F(SaveWindowTest, WithoutTheGameFolderTheStartFolderStays) {
     fs::remove_all(install_.game());
-    const std::string before = window_->WorkingFolder();
+    const std::string before = fs::current_path().string();  // where a new program starts
     Start();
-    EXPECT_EQ(window_->WorkingFolder(), before);
+    EXPECT_EQ(window_->form().WorkingFolder(), before);
     EXPECT_TRUE(prompts_.messages.empty());
 }
 

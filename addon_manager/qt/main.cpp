@@ -6,7 +6,7 @@
 #include "file_ops.h"
 #include "game_location.h"
 #include "main_window.h"
-#include "user_prompts.h"
+#include "qt_prompts.h"
 
 int main(int argc, char** argv) {
     const harrowgate::ProgramInfo program{
@@ -23,8 +23,9 @@ int main(int argc, char** argv) {
     for (const auto& message : location.messages) std::fprintf(stderr, "%s\n", message.c_str());
     const auto files = harrowgate::MakeSystemFileOps();
     harrowgate::QtUserPrompts prompts;
-    harrowgate::quellar::Main window(*files, prompts);
-    if (!window.Form_Load()) return 1;
+    harrowgate::quellar::MainWindow window(*files, prompts);
+    prompts.SetOwner(&window);
+    if (!window.form().Form_Load()) return 1;
     window.show();
     return QApplication::exec();
 }

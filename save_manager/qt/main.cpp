@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "command_line.h"
+#include "drive_list.h"
 #include "file_ops.h"
 #include "folder_opener.h"
 #include "game_location.h"
 #include "key_state.h"
 #include "local_clock.h"
 #include "main_window.h"
-#include "user_prompts.h"
+#include "qt_prompts.h"
 
 int main(int argc, char** argv) {
     const harrowgate::ProgramInfo program{
@@ -29,9 +30,10 @@ int main(int argc, char** argv) {
     const auto keys = harrowgate::MakeSystemKeyState();
     const harrowgate::LocalClock clock;
     const auto opener = harrowgate::MakeSystemFolderOpener();
-    harrowgate::brisvane::Main window(
-        {*files, prompts, *keys, clock, *opener, QString::fromLocal8Bit(location.label)});
-    if (!window.Form_Load()) return 1;
+    harrowgate::brisvane::MainWindow window(
+        {*files, prompts, *keys, clock, *opener, harrowgate::SystemDrives(*files, location.label)});
+    prompts.SetOwner(&window);
+    if (!window.form().Form_Load()) return 1;
     window.show();
     return QApplication::exec();
 }

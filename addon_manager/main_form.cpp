@@ -1,0 +1,280 @@
+#include "main_form.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "game_lookup.h"
+
+namespace harrowgate::quellar {
+namespace {
+
+constexpr const char* kSaveFilter = "Text (*.txt)|*.txt|All Files (*.*)|*.*";
+constexpr const char* kLoadFilter = "Text (*.txt;*.txtf)|*.txt;*.txtf|All Files (*.*)|*.*";
+// The outer width: the client width 6390 plus the two 60-twip side borders.
+constexpr int kOuterWidth = 6510;
+constexpr int kListHeightAllowance = 800;
+// How long long work runs between two paints of the window.
+constexpr auto kPaintInterval = std::chrono::milliseconds(40);
+// A report longer than this shows its first names only; the clipboard still gets them all.
+constexpr std::size_t kMaxReportedNames = 40;
+constexpr std::size_t kMaxReportedNameLength = 120;
+
+std::vector<std::string> SplitLines(const std::string& missing) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= missing.size()) {
+        const std::size_t end = std::min(missing.find("\r\n", start), missing.size());
+        names.push_back(missing.substr(start, end - start));
+        start = end + 2;
+    }
+    return names;
+}
+
+}  // namespace
+
+std::string MissingReport(const std::string& missing) {
+    std::vector<std::string> names = SplitLines(missing);
+    names.erase(names.begin());  // the list begins with CR LF
+    const bool small = names.size() <= kMaxReportedNames &&
+                       std::all_of(names.begin(), names.end(), [](const std::string& name) {
+                           return name.size() <= kMaxReportedNameLength;
+                       });
+    std::string shown = small ? missing : std::string();
+    for (std::size_t i = 0; !small && i < std::min(names.size(), kMaxReportedNames); ++i) {
+        const std::string& name = names[i];
+        shown += "\r\n" + (name.size() > kMaxReportedNameLength
+                               ? name.substr(0, kMaxReportedNameLength) + "..."
+                               : name);
+    }
+    if (names.size() > kMaxReportedNames)
+        shown += "\r\n(and " + std::to_string(names.size() - kMaxReportedNames) + " more)";
+    return "You are missing these Addons:\r\n" + shown + "\r\n(filenames added to clipboard)";
+}
+
+MainForm::MainForm(MainView& view, FileOps& files, UserPrompts& prompts)
+    : view_(view),
+      files_(files),
+      prompts_(prompts),
+      PBO_{FileListModel(files, view.PBO(0)), FileListModel(files, view.PBO(1))} {}
+
+MainForm::~MainForm() = default;
+
+bool MainForm::Form_Load() {
+    view_.SetCaption(view_.Caption() + "  ver" + std::to_string(kVersionMajor) + "." +
+                     std::to_string(kVersionMinor) + "." + std::to_string(kVersionRevision));
+    const LookupOutcome game = LookupGamePath();
+    if (!game.errorMessage.empty())
+        prompts_.Message(game.errorMessage, MessageIcon::None, kAppTitle);
+    if (!game.Found()) {
+        if (!game.diagnostic.empty()) std::fprintf(stderr, "%s\n", game.diagnostic.c_str());
+        prompts_.Message(game.fatalMessage, MessageIcon::Critical, kAppTitle);
+        return false;
+    }
+    catalogue_ = std::make_unique<AddonCatalogue>(files_, game.value);
+    catalogue_->SetAddonFolder(kStandardAddonsSubPath);
+    ShowAddonFolder();
+    view_.SetOptionChecked(1);
+    view_.SetMarkerVisible(false);
+    return true;
+}
+
+const std::string& MainForm::addonFolder() const {
+    static const std::string none;
+    return catalogue_ ? catalogue_->addonFolder() : none;
+}
+
+void MainForm::ShowError(const std::string& text) {
+    prompts_.Message(text, MessageIcon::None, kAppTitle);
+}
+
+void MainForm::Guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowError(error.what());
+    }
+}
+
+bool MainForm::ShowAddonFolder() {
+    PBO_[0].SetPattern("*.pbo");
+    PBO_[1].SetPattern("*.pbx");
+    const std::string folder = catalogue_->ManagedFolder();
+    // Both lists always show the managed folder, so a move never acts on a folder out of view.
+    const FileResult active = PBO_[0].SetFolder(folder);
+    const FileResult inactive = PBO_[1].SetFolder(folder);
+    // Which installation this is, where a player can find it on disk.
+    const std::string shown = files_.NativeFolder(folder).value_or(folder);
+    for (int index = 0; index < 2; ++index) view_.PBO(index).SetToolTip(shown);
+    if (active.ok && inactive.ok) return true;
+    ShowError((active.ok ? inactive : active).error + "\r\n" + folder);
+    return false;
+}
+
+bool MainForm::RefreshList(int index) {
+    const FileResult result = PBO_[index].Refresh();
+    if (!result.ok) ShowError(result.error + "\r\n" + PBO_[index].folder());
+    return result.ok;
+}
+
+void MainForm::RefreshLists() {
+    // One message for a folder that went missing, not one per list.
+    if (RefreshList(0)) {
+        RefreshList(1);
+    } else {
+        PBO_[1].Refresh();
+    }
+}
+
+void MainForm::Opt_Click(int index) {
+    Guarded([&] {
+        if (index < 0 || index >= static_cast<int>(kAddonFolders.size())) return;
+        catalogue_->SetAddonFolder(kAddonFolders[static_cast<std::size_t>(index)].subPath);
+        ShowAddonFolder();
+    });
+}
+
+void MainForm::cmd_Click(int index) {
+    Guarded([&] {
+        switch (index) {
+            case 0:
+                LoadAddonTemplate();
+                break;
+            case 1:
+                SaveAddonTemplate();
+                break;
+            case 2:
+            case 3:
+                MoveSelectedAddons(static_cast<std::int16_t>(index - 2));
+                break;
+            case 4:
+                view_.Close();
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+void MainForm::MoveSelectedAddons(std::int16_t direction) {
+    FileListModel& list = PBO_[static_cast<std::size_t>(direction)];
+    bool anySelected = false;
+    for (int row = 0; row < list.count() && !anySelected; ++row) anySelected = list.Selected(row);
+    if (!anySelected) {
+        ShowError("Nothing Selected");
+    } else {
+        // The list is not re-read during the walk: each row keeps naming what the user saw.
+        const KeepAlive keepAlive = KeepPainted();
+        for (int row = 0; row < list.count(); ++row) {
+            keepAlive();
+            if (!list.Selected(row)) continue;
+            const std::string name = list.ItemText(row);
+            if (IsOfficialAddon(name)) {
+                list.SetSelected(row, false);
+            } else {
+                list.SetSelected(row, !catalogue_->SetAddonState(direction, name));
+            }
+        }
+    }
+    RefreshLists();
+}
+
+KeepAlive MainForm::KeepPainted() {
+    // Thousands of renames take longer than a frame: the window goes on painting meanwhile. No
+    // input is taken, so no other handler runs before this one ends, as with a busy window.
+    return [this, since = std::make_shared<std::chrono::steady_clock::time_point>(
+                      std::chrono::steady_clock::now())] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - *since < kPaintInterval) return;
+        view_.KeepPainted();
+        *since = now;
+    };
+}
+
+std::vector<std::string> MainForm::ActiveListNames() const {
+    std::vector<std::string> names;
+    for (int row = 0; row < PBO_[0].count(); ++row) names.push_back(PBO_[0].ItemText(row));
+    return names;
+}
+
+std::string MainForm::StartFolder() const {
+    const std::string managed = catalogue_->ManagedFolder();
+    return files_.NativeFolder(managed).value_or(managed);
+}
+
+void MainForm::SaveAddonTemplate() {
+    const auto chosen = prompts_.SaveFileName(StartFolder(), lastDialogName_, kSaveFilter);
+    if (!chosen || chosen->empty()) return;
+    lastDialogName_ = *chosen;
+    const std::string name = TemplateSaveName(*chosen);
+    // The name may have grown by ".TXT", which the dialog never saw: ask here for both.
+    if (files_.FileExists(name)) {
+        const std::string question = name + " already exists.\nDo you want to replace it?";
+        if (!prompts_.Confirm(question, kAppTitle)) return;
+    }
+    // The list is written as the user sees it, without a re-read.
+    const FileResult written = files_.WriteFile(name, WriteAddonTemplate(ActiveListNames()));
+    if (!written.ok) ShowError(written.error);
+}
+
+void MainForm::LoadAddonTemplate() {
+    const auto chosen = prompts_.OpenFileName(StartFolder(), lastDialogName_, kLoadFilter);
+    if (chosen && !chosen->empty()) {
+        lastDialogName_ = *chosen;
+        const TemplateMode mode = TemplateModeFor(*chosen);
+        if (mode == TemplateMode::Invalid) {
+            ShowError("Invalid file type");
+            return;
+        }
+        // The whole template is read before anything is switched: a file that cannot be read
+        // leaves the addons as they were.
+        const FileContents contents = files_.ReadFile(*chosen);
+        if (!contents.ok) {
+            ShowError(contents.error);
+        } else {
+            const std::vector<std::string> names = ParseAddonTemplate(contents.bytes);
+            RefreshList(0);
+            const KeepAlive keepAlive = KeepPainted();
+            DeactivateAllAddons(*catalogue_, ActiveListNames(), keepAlive);
+            const std::string missing = ActivateTemplateAddons(*catalogue_, names, mode, keepAlive);
+            if (missing.empty()) {
+                prompts_.Message("All Addons in the template located successfully!",
+                                 MessageIcon::Information, "Addons Activated");
+            } else {
+                prompts_.Message(MissingReport(missing), MessageIcon::Critical, "Mission Addons");
+                prompts_.SetClipboardText(missing);
+            }
+        }
+    }
+    RefreshLists();
+}
+
+void MainForm::PBO_Click(int index) {
+    if (index != 0) return;
+    const int current = PBO_[0].CurrentIndex();
+    if (current >= 0) view_.SetMarkerVisible(IsOfficialAddon(PBO_[0].ItemText(current)));
+}
+
+void MainForm::PBO_MouseDown(int index, int button) {
+    if (button != 2) return;
+    popupListIndex_ = static_cast<std::int16_t>(index);
+    view_.ShowPopupMenu();
+}
+
+void MainForm::mnuPop_Click() {
+    FileListModel& list = PBO_[static_cast<std::size_t>(popupListIndex_)];
+    for (int row = 0; row < list.count(); ++row) {
+        if (!IsOfficialAddon(list.ItemText(row))) list.SetSelected(row, true);
+    }
+}
+
+void MainForm::Form_Resize() {
+    if (view_.State() != WindowState::Normal) return;
+    view_.SetOuterWidth(kOuterWidth);
+    // The outer height is read anew for each list, as the rule has it.
+    for (int index = 0; index < 2; ++index)
+        view_.SetListHeight(index, std::abs(view_.OuterHeight() - kListHeightAllowance));
+}
+
+}  // namespace harrowgate::quellar

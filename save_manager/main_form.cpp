@@ -1,0 +1,141 @@
+#include "main_form.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "folder_opener.h"
+#include "game_lookup.h"
+#include "key_state.h"
+
+namespace harrowgate::brisvane {
+
+MainForm::MainForm(MainView& view, Services services)
+    : view_(view),
+      services_(std::move(services)),
+      rotation_(services_.files, services_.clock),
+      tree_(services_.files),
+      drives_(services_.drives),
+      File1_(services_.files, view.File1()) {}
+
+bool MainForm::Form_Load() {
+    // Before the load the lists show the process's current folder, as a new program's would.
+    view_.SetDrives(drives_.drives());
+    SetDirFolder(services_.files.CurrentFolder());
+    view_.SetDriveIndex(drives_.IndexOf(WorkingFolder()));
+
+    view_.SetStatus(services_.keys.Available() ? "Use the SCROLL LOCK key to rename save files"
+                                               : "The hot keys cannot be read on this display");
+    backupKey_ = kVirtualKeyScrollLock;
+    reinstateKey_ = kVirtualKeyPause;
+    const LookupOutcome game = LookupGamePath();
+    const LookupOutcome player = game.Found() ? LookupPlayerName() : LookupOutcome{};
+    for (const LookupOutcome* outcome : {&game, &player}) {
+        if (!outcome->errorMessage.empty())
+            services_.prompts.Message(outcome->errorMessage, MessageIcon::None, kAppTitle);
+        if (!outcome->fatalMessage.empty()) {
+            if (!outcome->diagnostic.empty())
+                std::fprintf(stderr, "%s\n", outcome->diagnostic.c_str());
+            services_.prompts.Message(outcome->fatalMessage, MessageIcon::Critical, kAppTitle);
+            return false;
+        }
+    }
+    // Each step fails silently when its folder does not exist, leaving the lists where they were.
+    SetDirFolder(game.value);
+    const int drive = drives_.IndexOf(WorkingFolder());
+    if (drive >= 0 && drive != view_.DriveIndex()) {
+        view_.SetDriveIndex(drive);
+        Drive1_Change();
+    }
+    SetDirFolder(game.value + CampaignsSubPath(player.value));
+    // Only now: a tick during a failed start (its message box runs events) would act on the
+    // folder the program was started from.
+    view_.StartTimer(kTimerInterval);
+    return true;
+}
+
+bool MainForm::SetDirFolder(const std::string& folder) {
+    if (!tree_.SetFolder(folder)) return false;
+    view_.SetFolderEntries(tree_.entries(), tree_.current());
+    Dir1_Change();
+    return true;
+}
+
+void MainForm::Dir1_Open(int entry) {
+    const auto& entries = tree_.entries();
+    if (entry < 0 || entry >= static_cast<int>(entries.size())) return;
+    SetDirFolder(entries[static_cast<std::size_t>(entry)].path);
+}
+
+void MainForm::Dir1_Change() {
+    drives_.RememberFolder(WorkingFolder());
+    // A folder removed meanwhile leaves the file list empty rather than stale.
+    File1_.SetFolder(WorkingFolder());
+}
+
+void MainForm::Drive1_Change() {
+    // A drive that is not ready changes nothing but the selector.
+    SetDirFolder(drives_.CurrentFolder(view_.DriveIndex()));
+}
+
+void MainForm::ShowAction(const SaveActionResult& result) {
+    if (result.failed) {
+        view_.SetStatus(result.statusText);
+        view_.SetStatusToolTip(result.error);
+    } else if (result.number != 0) {
+        view_.SetLastSaved(result.fileText);
+        view_.SetStatus(result.statusText);
+        view_.SetStatusToolTip("");
+        services_.prompts.Beep();
+    }
+    File1_.Refresh();
+}
+
+void MainForm::Timer1_Timer() {
+    if (!view_.EnableChecked()) {
+        // Keeps key events from piling up; presses stay noted for when Enable is ticked again.
+        services_.keys.Poll();
+        return;
+    }
+    if (services_.keys.Pressed(backupKey_)) ShowAction(rotation_.BackupSave(WorkingFolder()));
+    if (services_.keys.Pressed(reinstateKey_)) ShowAction(rotation_.ReinstateSave(WorkingFolder()));
+}
+
+void MainForm::Check1_Click() {
+    if (services_.keys.Pressed(backupKey_)) {
+        services_.prompts.Beep();
+        view_.SetLastSaved("Ready to go!");
+    }
+    if (services_.keys.Pressed(reinstateKey_)) services_.prompts.Beep();
+}
+
+void MainForm::Command1_Click() {
+    const PurgeResult result = rotation_.PurgeOldSaves(WorkingFolder());
+    File1_.Refresh();
+    std::string report = PurgeReport(result.purged);
+    if (result.refused > 0)
+        report += "\r\n" + std::to_string(result.refused) + " could not be deleted";
+    services_.prompts.Message(report, MessageIcon::Information, "Purge Old Save Files");
+}
+
+void MainForm::Command2_Click() {
+    services_.opener.OpenFolder(WorkingFolder());
+}
+
+void MainForm::Form_Resize() {
+    const TwipsSize outer = view_.OuterSize();
+    const TwipsRect& frame = kFrame1Design.place;
+    const int frameWidth = std::abs(outer.width - 100);
+    view_.Place(Control::Frame1,
+                {frame.left, std::abs(outer.height - 1725), frameWidth, frame.height});
+    const TwipsRect& status = kLabel3Design.place;
+    view_.Place(Control::Label3,
+                {status.left, status.top, std::abs(frameWidth - 200), status.height});
+    const TwipsRect& dir = kDir1Design.place;
+    const TwipsRect& file = kFile1Design.place;
+    const int dirWidth = std::abs(outer.width - file.width - 450);
+    const int listHeight = std::abs(outer.height - 2250);
+    view_.Place(Control::Dir1, {dir.left, dir.top, dirWidth, listHeight});
+    view_.Place(Control::File1, {dirWidth + 200, file.top, file.width, listHeight});
+}
+
+}  // namespace harrowgate::brisvane

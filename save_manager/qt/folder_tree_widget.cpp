@@ -1,0 +1,69 @@
+#include "folder_tree_widget.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "emblems.h"
+
+namespace harrowgate {
+namespace {
+
+constexpr int kEntryRole = Qt::UserRole;
+
+}  // namespace
+
+FolderTreeWidget::FolderTreeWidget(QWidget* parent) : QTreeWidget(parent) {
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setIndentation(8);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setUniformRowHeights(true);
+    // Deep paths scroll sideways rather than losing their names.
+    setTextElideMode(Qt::ElideNone);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+    openIcon_ = FolderIcon(true);
+    closedIcon_ = FolderIcon(false);
+    connect(this, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { OpenItem(item); });
+}
+
+void FolderTreeWidget::SetEntries(const std::vector<FolderEntry>& entries, int current) {
+    clear();
+    // Each entry hangs below the last entry one level up: the path is a chain, the sub-folders
+    // its last link's children.
+    std::vector<QTreeWidgetItem*> parents;
+    QTreeWidgetItem* currentItem = nullptr;
+    for (int index = 0; index < static_cast<int>(entries.size()); ++index) {
+        const FolderEntry& entry = entries[static_cast<std::size_t>(index)];
+        const auto depth = static_cast<std::size_t>(entry.depth);
+        parents.resize(depth);
+        const QString name = QString::fromLocal8Bit(entry.name);
+        auto* item = depth == 0 ? new QTreeWidgetItem(this, {name})
+                                : new QTreeWidgetItem(parents.back(), {name});
+        item->setData(0, kEntryRole, index);
+        item->setIcon(0, entry.open ? openIcon_ : closedIcon_);
+        parents.push_back(item);
+        if (index == current) currentItem = item;
+    }
+    expandAll();
+    if (currentItem != nullptr) {
+        setCurrentItem(currentItem);
+        scrollToItem(currentItem);
+    }
+}
+
+void FolderTreeWidget::OpenItem(QTreeWidgetItem* item) {
+    if (item != nullptr) emit Open(item->data(0, kEntryRole).toInt());
+}
+
+void FolderTreeWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        OpenItem(currentItem());
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+}  // namespace harrowgate
