@@ -1,4 +1,5 @@
 // The desktop's file manager, through xdg-open (false, harmlessly, where none is installed).
+#include <QByteArray>
 #include <QDesktopServices>
 #include <QString>
 #include <QUrl>
@@ -11,7 +12,10 @@ namespace {
 class DesktopFolderOpener final : public FolderOpener {
   public:
     bool OpenFolder(const std::string& folder) override {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(folder)));
+        // Percent-encoded bytes, so that a name in another encoding reaches the file manager as
+        // it is on disk.
+        const QByteArray path = QByteArray::fromStdString(folder).toPercentEncoding("/");
+        return QDesktopServices::openUrl(QUrl::fromEncoded("file://" + path, QUrl::StrictMode));
     }
 };
 

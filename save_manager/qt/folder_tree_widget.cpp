@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "emblems.h"
+#include "shown_name.h"
 
 namespace harrowgate {
 namespace {
@@ -39,7 +40,7 @@ void FolderTreeWidget::SetEntries(const std::vector<FolderEntry>& entries, int c
         const FolderEntry& entry = entries[static_cast<std::size_t>(index)];
         const auto depth = static_cast<std::size_t>(entry.depth);
         parents.resize(depth);
-        const QString name = QString::fromLocal8Bit(entry.name);
+        const QString name = ShownName(entry.name);
         auto* item = depth == 0 ? new QTreeWidgetItem(this, {name})
                                 : new QTreeWidgetItem(parents.back(), {name});
         item->setData(0, kEntryRole, index);

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include "shown_name.h"
+
 namespace harrowgate {
 
 FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
@@ -16,8 +18,7 @@ void FileListBox::SetItems(const std::vector<std::string>& names) {
     clear();
     QStringList shown;
     shown.reserve(static_cast<qsizetype>(names.size()));
-    // Bytes the system's encoding cannot hold show as replacement characters.
-    for (const auto& name : names) shown.append(QString::fromLocal8Bit(name));
+    for (const auto& name : names) shown.append(ShownName(name));
     addItems(shown);
     for (int row = 0; row < count(); ++row)
         item(row)->setData(kNameRole, QByteArray::fromStdString(names[std::size_t(row)]));

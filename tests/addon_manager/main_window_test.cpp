@@ -160,8 +160,8 @@ TEST_F(AddonWindowTest, NamesOutsideTheSystemsEncodingMoveBothWays) {
     const std::string latin1 = "caf\xe9";
     WriteFile(install_.addons() / (latin1 + ".pbo"), "latin-1");
     Start();
-    const auto found = List(0)->findItems(QString::fromUtf8("caf\uFFFD.pbo"), Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1);  // shown readably
+    const auto found = List(0)->findItems(QString::fromUtf8("caf\u00e9.pbo"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);  // shown readably, as the Windows that wrote it did
     RightClick(0);
     SelectAll();
     QTest::mouseClick(Button(2), Qt::LeftButton);

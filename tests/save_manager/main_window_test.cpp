@@ -25,6 +25,7 @@
 #include "key_state.h"
 #include "local_clock.h"
 #include "recording_prompts.h"
+#include "scripted_keys.h"
 #include "tab_order.h"
 #include "temp_folder.h"
 
@@ -36,42 +37,6 @@ using fixtures::FolderNames;
 using fixtures::ShownMessage;
 using fixtures::WriteFile;
 using Names = std::vector<std::string>;
-
-// Keys the test presses: a press is latched until queried, a held key answers every query.
-class ScriptedKeys final : public KeyState {
-  public:
-    void Press(int key) { keys_[key].latched = true; }
-    void Hold(int key, bool down) { keys_[key].down = down; }
-    bool Pressed(int key) override {
-        ++queries;
-        Key& state = keys_[key];
-        const bool pressed = state.down || state.latched;
-        state.latched = false;
-        return pressed;
-    }
-    void Poll() override { ++polls; }
-    bool Available() const override { return available; }
-
-    int queries = 0;
-    int polls = 0;
-    bool available = true;
-
-  private:
-    struct Key {
-        bool down = false;
-        bool latched = false;
-    };
-    std::map<int, Key> keys_;
-};
-
-class RecordingOpener final : public FolderOpener {
-  public:
-    bool OpenFolder(const std::string& folder) override {
-        opened.push_back(folder);
-        return false;  // as where no file manager is installed: nothing may be shown
-    }
-    Names opened;
-};
 
 class SaveWindowTest : public ::testing::Test {
   protected:
@@ -159,10 +124,40 @@ TEST_F(SaveWindowTest, FileListKeepsNamesOutsideTheSystemsEncoding) {
     Start();
     OpenCampaign();
     EXPECT_EQ(FileList(), (Names{"caf\xe9.fps", "save.fps"}));
-    EXPECT_EQ(Find<FileListBox>("File1")->item(0)->text(), QString::fromUtf8("caf\uFFFD.fps"));
+    EXPECT_EQ(Find<FileListBox>("File1")->item(0)->text(), QString::fromUtf8("caf\u00e9.fps"));
     keys_.Press(kVirtualKeyScrollLock);
     Tick();  // the re-read after the backup keeps it too
     EXPECT_EQ(FileList(), (Names{"caf\xe9.fps", "save1.fps"}));
+}
+
+// A campaign folder made on Windows and copied over keeps its Latin-1 name: it is listed
+// legibly, can be entered, and everything in it works on the bytes on disk.
+TEST_F(SaveWindowTest, AFolderNamedInLatin1IsListedEnteredAndWorkedIn) {
+    const std::string name = "Campagne \xe9t\xe9";
+    const fs::path folder = install_.campaigns() / name;
+    WriteFile(folder / "save.fps", "latin-1");
+    WriteFile(install_.campaigns() / "Resistance" / "save.fps");
+    Start();
+    auto* tree = Find<FolderTreeWidget>("Dir1");
+    const auto found = tree->findItems(QString::fromUtf8("Campagne \u00e9t\u00e9"),
+                                       Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(tree->findItems("Resistance", Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
+    DoubleClick(tree, found.front());
+    ASSERT_EQ(window_->form().WorkingFolder(), folder.string());
+    EXPECT_EQ(FileList(), Names{"save.fps"});
+    keys_.Press(kVirtualKeyScrollLock);
+    Tick();
+    EXPECT_EQ(FolderNames(folder), Names{"save1.fps"});
+    WriteFile(folder / "save.fps", "newer");
+    keys_.Press(kVirtualKeyPause);
+    Tick();
+    EXPECT_EQ(fixtures::ReadFile(folder / "save.fps"), "latin-1");
+    WriteFile(folder / "save1.fps");
+    QTest::mouseClick(Find<QPushButton>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(FolderNames(folder), Names{"save.fps"});
+    QTest::mouseClick(Find<QPushButton>("Command2"), Qt::LeftButton);
+    EXPECT_EQ(opener_.opened, Names{folder.string()});
 }
 
 TEST_F(SaveWindowTest, WithoutReadableKeysTheStatusLineSaysSo) {
