@@ -13,13 +13,14 @@ int main(int argc, char** argv) {
         "quellar", HARROWGATE_VERSION,
         "Quellar, the addon manager for Operation Flashpoint: switches addons on and off and "
         "loads and saves addon templates."};
-    harrowgate::AnswerHelpAndVersion(argc, argv, program);
+    const harrowgate::CommandLine line = harrowgate::ReadCommandLine(argc, argv, program);
+    harrowgate::EndQuietlyWhenNoWindowCanOpen(program);
     QApplication app(argc, argv);
-    const auto prefix = harrowgate::ReadPrefixOption(QApplication::arguments(), program);
+    harrowgate::WindowSystemStarted();
     QApplication::setApplicationName(harrowgate::quellar::kAppTitle);
     QApplication::setApplicationVersion(HARROWGATE_VERSION);
     QGuiApplication::setDesktopFileName("org.harrowgate.quellar");
-    const auto location = harrowgate::ChooseGameLocation(prefix);
+    const auto location = harrowgate::ChooseGameLocation(line.prefix);
     for (const auto& message : location.messages) std::fprintf(stderr, "%s\n", message.c_str());
     const auto files = harrowgate::MakeSystemFileOps();
     harrowgate::QtUserPrompts prompts;

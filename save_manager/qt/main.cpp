@@ -17,13 +17,14 @@ int main(int argc, char** argv) {
         "brisvane", HARROWGATE_VERSION,
         "Brisvane, the save manager for Operation Flashpoint: while its window is open, SCROLL "
         "LOCK backs up the campaign's save.fps and PAUSE puts the newest backup back."};
-    harrowgate::AnswerHelpAndVersion(argc, argv, program);
+    const harrowgate::CommandLine line = harrowgate::ReadCommandLine(argc, argv, program);
+    harrowgate::EndQuietlyWhenNoWindowCanOpen(program);
     QApplication app(argc, argv);
-    const auto prefix = harrowgate::ReadPrefixOption(QApplication::arguments(), program);
+    harrowgate::WindowSystemStarted();
     QApplication::setApplicationName(harrowgate::brisvane::kAppTitle);
     QApplication::setApplicationVersion(HARROWGATE_VERSION);
     QGuiApplication::setDesktopFileName("org.harrowgate.brisvane");
-    const auto location = harrowgate::ChooseGameLocation(prefix);
+    const auto location = harrowgate::ChooseGameLocation(line.prefix);
     for (const auto& message : location.messages) std::fprintf(stderr, "%s\n", message.c_str());
     const auto files = harrowgate::MakeSystemFileOps();
     harrowgate::QtUserPrompts prompts;

@@ -1,8 +1,8 @@
-// The programs' command line: --help and --version print and end the program before any window
-// or lookup (and without a display); --prefix names the Wine prefix to use.
+// The programs' command line, read whole before anything needs a display: --help and --version
+// print and end the program, --prefix names the Wine prefix to use, anything else ends it with
+// a message and exit code 2. Qt's own options (-platform, -style, ...) are left to Qt.
 #pragma once
 
-#include <QStringList>
 #include <optional>
 #include <string>
 
@@ -14,11 +14,17 @@ struct ProgramInfo {
     const char* description;
 };
 
-// Before the application object: answers --help and --version, ending the program.
-void AnswerHelpAndVersion(int argc, char** argv, const ProgramInfo& program);
-// After it (Qt's own options are gone by then): the --prefix given, if any. Ends the program
-// on an argument it does not know.
-std::optional<std::string> ReadPrefixOption(const QStringList& arguments,
-                                            const ProgramInfo& program);
+struct CommandLine {
+    std::optional<std::string> prefix;
+};
+
+// Ends the program for --help, --version and any argument it does not know.
+CommandLine ReadCommandLine(int argc, char** argv, const ProgramInfo& program);
+
+// From here on a failure to open a window (no display, a display that does not answer) ends the
+// program with one line of its own and exit code 1, not with an abort.
+void EndQuietlyWhenNoWindowCanOpen(const ProgramInfo& program);
+// Called once the application object is made: Qt's messages go their usual way again.
+void WindowSystemStarted();
 
 }  // namespace harrowgate
