@@ -18,24 +18,48 @@ cmake --build "$build" -j "$(nproc)"
 export WINEPREFIX="$build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
 rm -rf "$WINEPREFIX"
-stop_wine() { "$wineserver" -k 2>/dev/null || true; "$wineserver" -w 2>/dev/null || true; }
+# The Win32 tests make real windows, which Wine shows on an X display: the caller's (the test
+# command starts one), else a virtual one of our own.
+unset WAYLAND_DISPLAY
+virtual_display=
+if [ -z "${DISPLAY:-}" ]; then
+    source "$root/scripts/virtual-display.sh"
+    start_virtual_display
+fi
+stop_wine() {
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
+    if [ -n "$virtual_display" ]; then kill "$virtual_display" 2>/dev/null || true; fi
+}
 trap stop_wine EXIT
 "$wine" wineboot -i </dev/null >/dev/null 2>&1
+# A bare X server has no window manager to confirm that a window is gone, and Wine waits two
+# seconds for one at every window the Win32 tests close: theirs are left unmanaged.
+"$wine" reg add 'HKCU\Software\Wine\AppDefaults\win32_tests.exe\X11 Driver' /v Managed /d N \
+    /f >/dev/null 2>&1
 
 # Output goes to files: Wine's helper processes keep the pipes of their starter open.
 status=0
-for test in shared_tests addon_manager_tests save_manager_tests; do
-    log="$build/$test.log"
+run_test() {
+    local test=$1 label=$2
+    local log="$build/$test${3:-}.log"
     if (cd "$build/tests" && "$wine" "$test.exe" --gtest_brief=1 </dev/null >"$log" 2>&1); then
-        echo "$test (Windows, under Wine): $(grep -E '^\[  PASSED  \]' "$log")"
+        echo "$test ($label): $(grep -E '^\[  PASSED  \]' "$log")"
     else
         status=1
-        echo "$test (Windows, under Wine) failed:"
+        echo "$test ($label) failed:"
         cat "$log"
     fi
+}
+for test in shared_tests addon_manager_tests save_manager_tests win32_tests; do
+    run_test $test "Windows, under Wine"
 done
+# The windows again at 150 %, where twips and pixels no longer divide evenly.
+desktop='HKCU\Control Panel\Desktop'
+"$wine" reg add "$desktop" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+run_test win32_tests "Windows at 144 DPI, under Wine" _144dpi
+"$wine" reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1
 if [ $status -eq 0 ] && [ -n "${2:-}" ]; then
     "$root/tests/wine/registry_differential.sh" "$build" "$(realpath "$2")" || status=1
 fi

@@ -1,0 +1,354 @@
+#include "controls.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "dpi.h"
+
+namespace harrowgate {
+namespace {
+
+struct ClassAndStyle {
+    const char* className;
+    DWORD style;
+    DWORD exStyle;
+};
+
+ClassAndStyle ClassFor(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::PushButton:
+            return {"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+        case ControlKind::RadioButton:
+            // The tab stop belongs to the checked button of a group (CheckOption).
+            return {"BUTTON", BS_AUTORADIOBUTTON, 0};
+        case ControlKind::CheckBox:
+            return {"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+        case ControlKind::GroupBox:
+            return {"BUTTON", BS_GROUPBOX, 0};
+        case ControlKind::Label:
+            // SS_NOTIFY: a label takes the mouse, so that its tooltip shows.
+            return {"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0};
+        case ControlKind::Edit:
+            return {"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+        case ControlKind::ListBox:
+            return {"LISTBOX",
+                    LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP,
+                    WS_EX_CLIENTEDGE};
+        case ControlKind::DropDownList:
+            return {"COMBOBOX", CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 0};
+    }
+    return {"STATIC", 0, 0};
+}
+
+// A combo box's window reaches down over its dropped list; the closed box takes the height its
+// font gives it.
+constexpr int kDroppedListHeights = 8;
+
+struct Placement {
+    ControlKind kind;
+    TwipsRect place;
+};
+
+// The places of the controls CreateControl made. An entry outlives its control until the next
+// control is made: a window handle comes back only after many thousand others.
+std::unordered_map<HWND, Placement>& Placements() {
+    static std::unordered_map<HWND, Placement> placements;
+    return placements;
+}
+
+Placement* PlacementOf(HWND control) {
+    const auto found = Placements().find(control);
+    return found != Placements().end() ? &found->second : nullptr;
+}
+
+RECT WindowRectFor(const Placement& placement, int dpi) {
+    TwipsRect place = placement.place;
+    if (placement.kind == ControlKind::DropDownList) place.height *= 1 + kDroppedListHeights;
+    return TwipsToPixels(place, dpi);
+}
+
+void MoveTo(HWND control, const Placement& placement, int dpi) {
+    const RECT rect = WindowRectFor(placement, dpi);
+    MoveWindow(control, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+}
+
+TTTOOLINFOA ToolFor(HWND control) {
+    TTTOOLINFOA tool{};
+    // The smallest size every version of the control takes.
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = GetParent(control);
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    return tool;
+}
+
+bool HasTool(HWND toolTip, HWND control) {
+    TTTOOLINFOA tool = ToolFor(control);
+    return SendMessageA(toolTip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
+}
+
+}  // namespace
+
+HWND CreateControl(HWND parent, const ControlSpec& spec, HFONT font) {
+    const ClassAndStyle kind = ClassFor(spec.kind);
+    const Placement placement{spec.kind, spec.place};
+    const RECT rect = WindowRectFor(placement, WindowDpi(parent));
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE));
+    HWND control =
+        CreateWindowExA(kind.exStyle, kind.className, spec.text != nullptr ? spec.text : "",
+                        WS_CHILD | WS_VISIBLE | kind.style | spec.extraStyle, rect.left, rect.top,
+                        rect.right - rect.left, rect.bottom - rect.top, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+    if (control == nullptr) return nullptr;
+    // Not in the control itself: a subclass would cost every message of the control a call to
+    // Wine's server.
+    std::erase_if(Placements(), [](const auto& entry) { return !IsWindow(entry.first); });
+    Placements()[control] = placement;
+    SetControlFont(control, font);
+    return control;
+}
+
+void MoveControl(HWND control, const TwipsRect& place) {
+    if (Placement* placement = PlacementOf(control)) {
+        placement->place = place;
+        MoveTo(control, *placement, WindowDpi(control));
+        return;
+    }
+    const RECT rect = TwipsToPixels(place, WindowDpi(control));
+    MoveWindow(control, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+}
+
+TwipsRect ControlPlace(HWND control) {
+    const Placement* placement = PlacementOf(control);
+    return placement != nullptr ? placement->place : TwipsRect{};
+}
+
+void SetControlFont(HWND control, HFONT font) {
+    if (font != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+void RescaleControls(HWND parent, int dpi, HFONT font) {
+    struct Rescale {
+        HWND parent;
+        int dpi;
+        HFONT font;
+    } rescale{parent, dpi, font};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) -> BOOL {
+            const auto& how = *reinterpret_cast<const Rescale*>(data);
+            if (GetParent(child) != how.parent) return TRUE;
+            if (const Placement* placement = PlacementOf(child)) MoveTo(child, *placement, how.dpi);
+            SetControlFont(child, how.font);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&rescale));
+}
+
+void CheckOption(HWND button) {
+    const auto styleOf = [](HWND window) {
+        return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
+    };
+    HWND first = button;
+    while (!(styleOf(first) & WS_GROUP)) {
+        HWND previous = GetWindow(first, GW_HWNDPREV);
+        if (previous == nullptr) break;
+        first = previous;
+    }
+    for (HWND sibling = first; sibling != nullptr; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+        const DWORD style = styleOf(sibling);
+        if (sibling != first && (style & WS_GROUP)) break;
+        char className[16] = {};
+        GetClassNameA(sibling, className, sizeof className);
+        const DWORD type = style & BS_TYPEMASK;
+        if (lstrcmpiA(className, "Button") != 0 ||
+            (type != BS_AUTORADIOBUTTON && type != BS_RADIOBUTTON))
+            continue;
+        const bool checked = sibling == button;
+        SendMessageA(sibling, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        const DWORD tabStop = checked ? (style | WS_TABSTOP) : (style & ~DWORD{WS_TABSTOP});
+        if (tabStop != style) SetWindowLongPtrA(sibling, GWL_STYLE, static_cast<LONG_PTR>(tabStop));
+    }
+}
+
+HWND CreateToolTip(HWND owner) {
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner, GWLP_HINSTANCE));
+    HWND toolTip =
+        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                        WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, instance, nullptr);
+    // A width makes long texts wrap and line ends count.
+    if (toolTip != nullptr)
+        SendMessageA(toolTip, TTM_SETMAXTIPWIDTH, 0, TwipsToPixels(6000, WindowDpi(owner)));
+    return toolTip;
+}
+
+void SetToolTipText(HWND toolTip, HWND control, const std::string& text) {
+    if (toolTip == nullptr || control == nullptr) return;
+    TTTOOLINFOA tool = ToolFor(control);
+    const bool known = HasTool(toolTip, control);
+    if (text.empty()) {
+        if (known) SendMessageA(toolTip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        return;
+    }
+    std::string copy = text;  // the control copies it; the message wants it writable
+    tool.lpszText = copy.data();
+    SendMessageA(toolTip, known ? TTM_UPDATETIPTEXTA : TTM_ADDTOOLA, 0,
+                 reinterpret_cast<LPARAM>(&tool));
+}
+
+std::string ToolTipText(HWND toolTip, HWND control) {
+    if (toolTip == nullptr || !HasTool(toolTip, control)) return {};
+    std::string buffer(4096, '\0');
+    TTTOOLINFOA tool = ToolFor(control);
+    tool.lpszText = buffer.data();
+    SendMessageA(toolTip, TTM_GETTEXTA, buffer.size(), reinterpret_cast<LPARAM>(&tool));
+    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+    return buffer;
+}
+
+Win32ListBox::Win32ListBox(HWND parent, int id, const TwipsRect& place, HFONT font, HWND toolTip)
+    : toolTip_(toolTip) {
+    list_ = CreateControl(parent,
+                          {.kind = ControlKind::ListBox,
+                           .id = id,
+                           .place = place,
+                           .extraStyle = LBS_EXTENDEDSEL | WS_HSCROLL},
+                          font);
+    if (list_ == nullptr) return;
+    listProc_ = reinterpret_cast<WNDPROC>(GetClassLongPtrA(list_, GCLP_WNDPROC));
+    SetWindowSubclass(list_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+Win32ListBox::~Win32ListBox() {
+    if (list_ != nullptr) RemoveWindowSubclass(list_, SubclassProc, 0);
+}
+
+void Win32ListBox::SetItems(const std::vector<std::string>& names) {
+    names_ = names;
+    followsCaret_ = false;
+    if (list_ == nullptr) return;
+    // Drawn once at the end, and the storage reserved at once: quick for tens of thousands.
+    Send(WM_SETREDRAW, FALSE, 0);
+    Send(LB_RESETCONTENT, 0, 0);
+    std::size_t bytes = 0;
+    for (const auto& name : names) bytes += name.size() + 1;
+    Send(LB_INITSTORAGE, names.size(), static_cast<LPARAM>(bytes));
+    for (const auto& name : names) Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    UpdateHorizontalExtent();
+    Send(WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list_, nullptr, TRUE);
+}
+
+bool Win32ListBox::Selected(int index) const {
+    return list_ != nullptr && Send(LB_GETSEL, index, 0) > 0;
+}
+
+void Win32ListBox::SetSelected(int index, bool selected) {
+    if (list_ == nullptr || index < 0 || index >= Count()) return;
+    // Selecting moves the caret, the anchor and the scroll position; none of them should move.
+    const LRESULT caret = Send(LB_GETCARETINDEX, 0, 0);
+    const LRESULT anchor = Send(LB_GETANCHORINDEX, 0, 0);
+    const LRESULT top = Send(LB_GETTOPINDEX, 0, 0);
+    Send(LB_SETSEL, selected, index);
+    if (caret >= 0) Send(LB_SETCARETINDEX, caret, TRUE);
+    if (anchor >= 0) Send(LB_SETANCHORINDEX, anchor, 0);
+    if (top >= 0) Send(LB_SETTOPINDEX, top, 0);
+}
+
+int Win32ListBox::CurrentIndex() const {
+    if (!followsCaret_ || Count() == 0) return -1;
+    return static_cast<int>(Send(LB_GETCARETINDEX, 0, 0));
+}
+
+void Win32ListBox::SetCurrentIndex(int index) {
+    followsCaret_ = list_ != nullptr && index >= 0 && index < Count();
+    if (followsCaret_) Send(LB_SETCARETINDEX, index, FALSE);
+}
+
+void Win32ListBox::SetToolTip(const std::string& text) {
+    SetToolTipText(toolTip_, list_, text);
+}
+
+int Win32ListBox::Count() const {
+    if (list_ == nullptr) return 0;
+    return std::max(0, static_cast<int>(Send(LB_GETCOUNT, 0, 0)));
+}
+
+std::string Win32ListBox::ItemText(int index) const {
+    if (list_ == nullptr) return {};
+    const LRESULT length = Send(LB_GETTEXTLEN, index, 0);
+    if (length < 0) return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const LRESULT got = Send(LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return text;
+}
+
+LRESULT Win32ListBox::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
+    if (list_ == nullptr) return 0;
+    return CallWindowProcA(listProc_, list_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32ListBox::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR id, DWORD_PTR self) {
+    auto& box = *reinterpret_cast<Win32ListBox*>(self);
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_CHAR:  // typing a name's first letters moves the caret to it
+            box.FollowCaret();
+            break;
+        case WM_KEYDOWN:
+            switch (wParam) {
+                case VK_UP:
+                case VK_DOWN:
+                case VK_LEFT:
+                case VK_RIGHT:
+                case VK_PRIOR:
+                case VK_NEXT:
+                case VK_HOME:
+                case VK_END:
+                case VK_SPACE:
+                    box.FollowCaret();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case WM_SETFONT: {
+            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            box.UpdateHorizontalExtent();
+            return result;
+        }
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(window, SubclassProc, id);
+            box.list_ = nullptr;
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+void Win32ListBox::UpdateHorizontalExtent() {
+    if (list_ == nullptr) return;
+    HDC dc = GetDC(list_);
+    if (dc == nullptr) return;
+    const auto font = reinterpret_cast<HFONT>(Send(WM_GETFONT, 0, 0));
+    HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
+    LONG widest = 0;
+    for (const auto& name : names_) {
+        SIZE size{};
+        if (GetTextExtentPoint32A(dc, name.data(), static_cast<int>(name.size()), &size))
+            widest = std::max(widest, size.cx);
+    }
+    if (previous != nullptr) SelectObject(dc, previous);
+    ReleaseDC(list_, dc);
+    // The entries' text starts a little in from the edge.
+    Send(LB_SETHORIZONTALEXTENT, widest + 2 * GetSystemMetrics(SM_CXEDGE) + 4, 0);
+}
+
+}  // namespace harrowgate

@@ -1,0 +1,100 @@
+// The standard Win32 controls at design places in twips, their tooltips, and the file list both
+// programs' windows show.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "form_types.h"
+
+namespace harrowgate {
+
+enum class ControlKind {
+    PushButton,
+    RadioButton,  // automatic: checking one unchecks the others up to the next WS_GROUP
+    CheckBox,     // automatic
+    GroupBox,
+    Label,  // shows "&" as it is
+    Edit,
+    ListBox,       // single selection, reports clicks and double clicks
+    DropDownList,  // a combo box without an edit field
+};
+
+struct ControlSpec {
+    ControlKind kind = ControlKind::Label;
+    int id = 0;  // IDOK (1) and IDCANCEL (2) also come from Enter and Escape in the window
+    const char* text = nullptr;
+    TwipsRect place;       // in the parent's client area
+    DWORD extraStyle = 0;  // WS_GROUP, ES_READONLY and the like
+};
+
+// A child control of the control's standard class at its design place, at the parent's DPI,
+// shown, with `font`, and a tab stop where it takes the focus. Its place in twips is kept for
+// RescaleControls (by the thread that makes the controls). Nothing on failure.
+HWND CreateControl(HWND parent, const ControlSpec& spec, HFONT font);
+// Moves a control made by CreateControl to another place; a drop-down list keeps its list's
+// height below it.
+void MoveControl(HWND control, const TwipsRect& place);
+// The place a control made by CreateControl last got; an empty one for any other window.
+TwipsRect ControlPlace(HWND control);
+void SetControlFont(HWND control, HFONT font);
+// After a change of DPI (WM_DPICHANGED): every control of `parent` made by CreateControl back at
+// its place at `dpi`, and every child given `font`.
+void RescaleControls(HWND parent, int dpi, HFONT font);
+// Checks a radio button, unchecks the others of its group and gives it the group's tab stop:
+// Tab must come to the checked button, since an automatic one that gets the focus by keyboard
+// checks itself.
+void CheckOption(HWND button);
+
+// One tooltip control serves all controls of a window.
+HWND CreateToolTip(HWND owner);
+// Shows `text` on hovering `control`; empty text removes its tooltip.
+void SetToolTipText(HWND toolTip, HWND control, const std::string& text);
+// The text `control` shows, empty when it has no tooltip.
+std::string ToolTipText(HWND toolTip, HWND control);
+
+// A file list over a LISTBOX with extended selection. The entries hold the names' bytes as they
+// are. No entry is current after SetItems until the user clicks or presses a key in the list
+// (the control notices both itself) or SetCurrentIndex is called.
+class Win32ListBox final : public FileListControl {
+  public:
+    // `toolTip` from CreateToolTip, or nothing for a list without tooltips.
+    Win32ListBox(HWND parent, int id, const TwipsRect& place, HFONT font, HWND toolTip);
+    ~Win32ListBox() override;
+    Win32ListBox(const Win32ListBox&) = delete;
+    Win32ListBox& operator=(const Win32ListBox&) = delete;
+
+    void SetItems(const std::vector<std::string>& names) override;
+    bool Selected(int index) const override;
+    void SetSelected(int index, bool selected) override;
+    int CurrentIndex() const override;
+    void SetCurrentIndex(int index) override;
+    void SetToolTip(const std::string& text) override;
+
+    HWND handle() const { return list_; }
+    int Count() const;
+    std::string ItemText(int index) const;
+    // The user made the entry at the caret current: a click, a key. The control calls this
+    // itself; a view calls it for any other way the user has of choosing an entry.
+    void FollowCaret() { followsCaret_ = true; }
+
+  private:
+    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR id, DWORD_PTR self);
+    // Wide enough to scroll to the end of the longest name.
+    void UpdateHorizontalExtent();
+    // Straight to the list box's own procedure, past the subclasses (this one's, the tooltip's):
+    // under Wine each of those costs a call to the server, which tens of thousands of entries
+    // turn into seconds.
+    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const;
+
+    HWND list_ = nullptr;
+    HWND toolTip_ = nullptr;
+    WNDPROC listProc_ = nullptr;
+    std::vector<std::string> names_;  // measured again when the font changes
+    bool followsCaret_ = false;
+};
+
+}  // namespace harrowgate

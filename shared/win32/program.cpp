@@ -1,0 +1,54 @@
+#include "program.h"
+
+#include <commctrl.h>
+
+#include <initializer_list>
+
+namespace harrowgate {
+
+bool StartControls() {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
+    return InitCommonControlsEx(&controls) != FALSE;
+}
+
+void SetProgramIcons(HWND window) {
+    struct Size {
+        WPARAM which;
+        int width, height;
+    };
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    for (const Size size :
+         {Size{ICON_SMALL, SM_CXSMICON, SM_CYSMICON}, Size{ICON_BIG, SM_CXICON, SM_CYICON}}) {
+        // Shared: the system keeps one copy per size and frees it with the program.
+        HANDLE icon =
+            LoadImageA(instance, MAKEINTRESOURCEA(kProgramIconId), IMAGE_ICON,
+                       GetSystemMetrics(size.width), GetSystemMetrics(size.height), LR_SHARED);
+        if (icon != nullptr)
+            SendMessageA(window, WM_SETICON, size.which, reinterpret_cast<LPARAM>(icon));
+    }
+}
+
+int RunMessageLoop(HWND window) {
+    MSG message{};
+    BOOL got;
+    while ((got = GetMessageA(&message, nullptr, 0, 0)) != 0) {
+        if (got == -1) return 1;
+        if (window != nullptr && IsDialogMessageA(window, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+void PaintPending(HWND window) {
+    if (window != nullptr) RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // WM_PAINT alone is taken from the queue; input waits for the loop. A window that never
+    // validates would be sent WM_PAINT for ever, hence the bound.
+    MSG message{};
+    for (int i = 0; i < 256 && PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i)
+        DispatchMessageA(&message);
+}
+
+}  // namespace harrowgate
