@@ -36,8 +36,12 @@ trap stop_wine EXIT
 "$wine" wineboot -i </dev/null >/dev/null 2>&1
 # A bare X server has no window manager to confirm that a window is gone, and Wine waits two
 # seconds for one at every window the Win32 tests close: theirs are left unmanaged.
-"$wine" reg add 'HKCU\Software\Wine\AppDefaults\win32_tests.exe\X11 Driver' /v Managed /d N \
-    /f >/dev/null 2>&1
+window_tests=()
+for exe in "$build"/tests/*win32_tests.exe; do
+    window_tests+=("$(basename "$exe" .exe)")
+    "$wine" reg add "HKCU\\Software\\Wine\\AppDefaults\\$(basename "$exe")\\X11 Driver" \
+        /v Managed /d N /f >/dev/null 2>&1
+done
 
 # Output goes to files: Wine's helper processes keep the pipes of their starter open.
 status=0
@@ -52,14 +56,22 @@ run_test() {
         cat "$log"
     fi
 }
-for test in shared_tests addon_manager_tests save_manager_tests win32_tests; do
-    run_test $test "Windows, under Wine"
+for test in shared_tests addon_manager_tests save_manager_tests "${window_tests[@]}"; do
+    run_test "$test" "Windows, under Wine"
 done
 # The windows again at 150 %, where twips and pixels no longer divide evenly.
 desktop='HKCU\Control Panel\Desktop'
 "$wine" reg add "$desktop" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
-run_test win32_tests "Windows at 144 DPI, under Wine" _144dpi
+for test in "${window_tests[@]}"; do
+    run_test "$test" "Windows at 144 DPI, under Wine" _144dpi
+done
 "$wine" reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1
+# The programs themselves, started as a player starts them.
+for script in "$root"/tests/e2e/*_win32.sh; do
+    [ -e "$script" ] || continue
+    echo "=== $(basename "$script" .sh) ==="
+    "$script" "$build" || status=1
+done
 if [ $status -eq 0 ] && [ -n "${2:-}" ]; then
     "$root/tests/wine/registry_differential.sh" "$build" "$(realpath "$2")" || status=1
 fi
