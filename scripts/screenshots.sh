@@ -20,7 +20,7 @@ trap 'kill $virtual_display 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 mkdir -p "$root/packaging/screenshots"
 for program in quellar:addon_manager:"Harrowgate Addon Manager" brisvane:save_manager:"Harrowgate Brisvane"; do
     IFS=: read -r name folder title <<<"$program"
-    "$build/$folder/$name" &
+    "$build/$folder/qt/$name" &
     pid=$!
     window=$(xdotool search --sync --name "^$title")
     # The save manager with a campaign open, as a player sees it: the folder below the
