@@ -1,0 +1,371 @@
+#include "main_window.h"
+
+#include <commctrl.h>
+
+#include "program.h"
+
+namespace harrowgate::quellar {
+namespace {
+
+constexpr const char* kClassName = "QuellarMain";
+// The controls were sized for the classic 8-point dialog font.
+constexpr int kDesignPoints = 8;
+// Borders and caption bar the design assumes around the client area, whatever the system draws,
+// so that the resize rule gives the design's client layout (as in the Qt view).
+constexpr int kFrameWidth = 120;
+constexpr int kFrameHeight = 510;
+
+bool RegisterWindowClass(WNDPROC procedure) {
+    static const bool registered = [procedure] {
+        const HINSTANCE instance = GetModuleHandleA(nullptr);
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = instance;
+        windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kProgramIconId));
+        windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kClassName;
+        return RegisterClassExA(&windowClass) != 0;
+    }();
+    return registered;
+}
+
+HWND MakeWindow(WNDPROC procedure, void* self) {
+    if (!RegisterWindowClass(procedure)) return nullptr;
+    HWND window = CreateWindowExA(0, kClassName, kDesignedCaption, WS_OVERLAPPEDWINDOW,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  nullptr, nullptr, GetModuleHandleA(nullptr), self);
+    if (window == nullptr) return nullptr;
+    SetProgramIcons(window);
+    SetClientSize(window, kClientSize);
+    return window;
+}
+
+template <std::size_t N>
+int IndexOf(const std::array<HWND, N>& controls, HWND control) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (control != nullptr && controls[i] == control) return static_cast<int>(i);
+    return -1;
+}
+
+// `id` as an index from `first`, or -1 outside the `count` identifiers from there.
+int IdIndex(int id, int first, std::size_t count) {
+    return id >= first && id < first + static_cast<int>(count) ? id - first : -1;
+}
+
+}  // namespace
+
+Win32MainWindow::Win32MainWindow(FileOps& files, UserPrompts& prompts)
+    : markerBrush_(CreateSolidBrush(RGB(kMarkerRed, kMarkerGreen, kMarkerBlue))),
+      window_(MakeWindow(Procedure, this)),
+      font_(WindowDpi(window_), kDesignPoints),
+      toolTip_(CreateToolTip(window_)),
+      PBO_{MakeList(0), MakeList(1)},
+      form_(*this, files, prompts) {
+    BuildControls();
+    LoadPictureIcon();
+}
+
+Win32MainWindow::~Win32MainWindow() {
+    if (window_ != nullptr) DestroyWindow(window_);
+    if (mnuPopup_ != nullptr) DestroyMenu(mnuPopup_);
+    if (pictureIcon_ != nullptr) DestroyIcon(pictureIcon_);
+    if (markerBrush_ != nullptr) DeleteObject(markerBrush_);
+}
+
+std::unique_ptr<Win32ListBox> Win32MainWindow::MakeList(int index) {
+    const auto& design = kListDesign[static_cast<std::size_t>(index)];
+    auto list = std::make_unique<Win32ListBox>(window_, kListId + index, design.place,
+                                               font_.handle(), toolTip_);
+    if (list->handle() != nullptr)
+        SetWindowSubclass(list->handle(), ListProcedure, static_cast<UINT_PTR>(index),
+                          reinterpret_cast<DWORD_PTR>(this));
+    return list;
+}
+
+void Win32MainWindow::BuildControls() {
+    if (window_ == nullptr) return;
+    const HFONT font = font_.handle();
+    // Made in the tab order: the lists came first, then the buttons, then the options.
+    for (std::size_t i = 0; i < cmd_.size(); ++i) {
+        const auto& design = kButtonDesign[i];
+        cmd_[i] = CreateControl(window_,
+                                {.kind = ControlKind::PushButton,
+                                 .id = kButtonId + static_cast<int>(i),
+                                 .text = design.caption,
+                                 .place = design.place},
+                                font);
+        if (design.toolTip != nullptr) SetToolTipText(toolTip_, cmd_[i], design.toolTip);
+    }
+    // A caption a little wider than its label is cut at the edge rather than losing its last
+    // word to a second line out of sight.
+    for (const auto& [id, design] :
+         {std::pair{kLabel1Id, kLabel1Design}, {kLabel2Id, kLabel2Design}})
+        CreateControl(window_,
+                      {.kind = ControlKind::Label,
+                       .id = id,
+                       .text = design.caption,
+                       .place = design.place,
+                       .extraStyle = SS_LEFTNOWORDWRAP},
+                      font);
+    // The group box comes before its options, as in a dialog template: it is drawn beneath them.
+    CreateControl(window_,
+                  {.kind = ControlKind::GroupBox,
+                   .id = kFrame1Id,
+                   .text = kFrame1Design.caption,
+                   .place = kFrame1Design.place},
+                  font);
+    for (std::size_t i = 0; i < Opt_.size(); ++i) {
+        const auto& design = kOptionDesign[i];
+        const TwipsRect frame = kFrame1Design.place;
+        Opt_[i] =
+            CreateControl(window_,
+                          {.kind = ControlKind::RadioButton,
+                           .id = kOptionId + static_cast<int>(i),
+                           .text = design.caption,
+                           .place = {frame.left + design.place.left, frame.top + design.place.top,
+                                     design.place.width, design.place.height},
+                           .extraStyle = i == 0 ? DWORD{WS_GROUP} : 0},
+                          font);
+    }
+    // WS_GROUP ends the options' group, for the arrow keys.
+    stdFlag_ = CreateControl(window_,
+                             {.kind = ControlKind::Label,
+                              .id = kMarkerId,
+                              .text = kMarkerDesign.caption,
+                              .place = kMarkerDesign.place,
+                              .extraStyle = SS_CENTER | SS_CENTERIMAGE | WS_BORDER | WS_GROUP},
+                             font);
+    if (stdFlag_ != nullptr) ShowWindow(stdFlag_, SW_HIDE);
+    Picture1_ = CreateControl(window_,
+                              {.kind = ControlKind::Label,
+                               .id = kPictureId,
+                               .place = kPictureDesign.place,
+                               .extraStyle = SS_OWNERDRAW},
+                              font);
+    mnuPopup_ = CreatePopupMenu();
+    if (mnuPopup_ != nullptr) AppendMenuA(mnuPopup_, MF_STRING, kSelectAllCommand, kPopupCaption);
+}
+
+void Win32MainWindow::LoadPictureIcon() {
+    if (pictureIcon_ != nullptr) DestroyIcon(pictureIcon_);
+    const int size = MulDiv(kPictureIconSize, WindowDpi(window_), kDefaultDpi);
+    pictureIcon_ =
+        static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kProgramIconId),
+                                      IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    if (Picture1_ != nullptr) InvalidateRect(Picture1_, nullptr, TRUE);
+}
+
+void Win32MainWindow::DrawPicture(const DRAWITEMSTRUCT& item) const {
+    FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+    if (pictureIcon_ == nullptr) return;
+    const int size = MulDiv(kPictureIconSize, WindowDpi(window_), kDefaultDpi);
+    const int left = (item.rcItem.left + item.rcItem.right - size) / 2;
+    const int top = (item.rcItem.top + item.rcItem.bottom - size) / 2;
+    DrawIconEx(item.hDC, left, top, pictureIcon_, size, size, 0, nullptr, DI_NORMAL);
+}
+
+bool Win32MainWindow::Load() {
+    loaded_ = form_.Form_Load();
+    return loaded_;
+}
+
+void Win32MainWindow::Show(int command) {
+    if (window_ == nullptr) return;
+    ShowWindow(window_, command);
+    UpdateWindow(window_);
+    // A window shown at its made size got no WM_SIZE since it was made.
+    if (loaded_) form_.Form_Resize();
+}
+
+LRESULT CALLBACK Win32MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+    return self->Handle(window, message, wParam, lParam);
+}
+
+// `window` rather than window_: messages come while the window is being made.
+LRESULT Win32MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_SIZE:
+            if (loaded_) form_.Form_Resize();
+            return 0;
+        case WM_CTLCOLORSTATIC:
+            if (reinterpret_cast<HWND>(lParam) == stdFlag_ && markerBrush_ != nullptr) {
+                const auto dc = reinterpret_cast<HDC>(wParam);
+                SetTextColor(dc, RGB(0, 0, 0));
+                SetBkColor(dc, RGB(kMarkerRed, kMarkerGreen, kMarkerBlue));
+                return reinterpret_cast<LRESULT>(markerBrush_);
+            }
+            break;
+        case WM_DRAWITEM:
+            if (wParam == kPictureId) {
+                DrawPicture(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+                return TRUE;
+            }
+            break;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus != nullptr && IsChild(window, focus)) focus_ = focus;
+            }
+            break;
+        case WM_SETFOCUS: {
+            // Back to the control that had it, as a dialog does; the active list at first.
+            HWND focus = focus_ != nullptr && IsWindow(focus_) ? focus_
+                         : PBO_[0] != nullptr                  ? PBO_[0]->handle()
+                                                               : nullptr;
+            if (focus != nullptr) SetFocus(focus);
+            return 0;
+        }
+        case WM_DPICHANGED:
+            OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY:
+            window_ = nullptr;
+            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void Win32MainWindow::OnCommand(int id, int code) {
+    if (id == IDOK) {
+        // Enter: the focused button is pressed, as in a dialog.
+        const int button = IndexOf(cmd_, GetFocus());
+        if (button >= 0) form_.cmd_Click(button);
+        return;
+    }
+    if (id == kSelectAllCommand) {
+        form_.mnuPop_Click();
+        return;
+    }
+    if (const int list = IdIndex(id, kListId, PBO_.size()); list >= 0) {
+        if (code == LBN_SELCHANGE) form_.PBO_Click(list);
+    } else if (const int button = IdIndex(id, kButtonId, cmd_.size()); button >= 0) {
+        if (code == BN_CLICKED) form_.cmd_Click(button);
+    } else if (const int option = IdIndex(id, kOptionId, Opt_.size()); option >= 0) {
+        if (code == BN_CLICKED) form_.Opt_Click(option);
+    }
+}
+
+void Win32MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+    font_.Recreate(dpi);
+    RescaleControls(window_, dpi, font_.handle());
+    LoadPictureIcon();
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK Win32MainWindow::ListProcedure(HWND list, UINT message, WPARAM wParam,
+                                                LPARAM lParam, UINT_PTR index, DWORD_PTR self) {
+    MainForm& form = reinterpret_cast<Win32MainWindow*>(self)->form_;
+    const int which = static_cast<int>(index);
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            const LRESULT result = DefSubclassProc(list, message, wParam, lParam);
+            form.PBO_MouseDown(which, 1);
+            return result;
+        }
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+            // Not passed on: the right button leaves the selection as it is.
+            form.PBO_MouseDown(which, 2);
+            return 0;
+        case WM_CONTEXTMENU:
+            // From the keyboard (Shift+F10, the menu key) it comes at -1, -1; the mouse's menu
+            // opened when the button went down.
+            if (LOWORD(lParam) == 0xFFFF && HIWORD(lParam) == 0xFFFF) form.PBO_MouseDown(which, 2);
+            return 0;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(list, ListProcedure, index);
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(list, message, wParam, lParam);
+}
+
+FileListControl& Win32MainWindow::PBO(int index) {
+    return *PBO_[static_cast<std::size_t>(index)];
+}
+
+void Win32MainWindow::SetListHeight(int index, int twips) {
+    const auto i = static_cast<std::size_t>(index);
+    const TwipsRect design = kListDesign[i].place;
+    MoveControl(PBO_[i]->handle(), {design.left, design.top, design.width, twips});
+}
+
+void Win32MainWindow::SetOptionChecked(int index) {
+    CheckOption(Opt_[static_cast<std::size_t>(index)]);
+}
+
+void Win32MainWindow::SetMarkerVisible(bool visible) {
+    ShowWindow(stdFlag_, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+std::string Win32MainWindow::Caption() const {
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window_)) + 1, '\0');
+    const int length = GetWindowTextA(window_, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    return text;
+}
+
+void Win32MainWindow::SetCaption(const std::string& caption) {
+    SetWindowTextA(window_, caption.c_str());
+}
+
+WindowState Win32MainWindow::State() const {
+    if (IsIconic(window_)) return WindowState::Minimized;
+    if (IsZoomed(window_)) return WindowState::Maximized;
+    return WindowState::Normal;
+}
+
+int Win32MainWindow::OuterHeight() const {
+    RECT client{};
+    GetClientRect(window_, &client);
+    return PixelsToTwips(client.bottom, WindowDpi(window_)) + kFrameHeight;
+}
+
+void Win32MainWindow::SetOuterWidth(int twips) {
+    const int dpi = WindowDpi(window_);
+    RECT client{};
+    if (!GetClientRect(window_, &client)) return;
+    // Nothing to do is the common case: the resize this causes comes back here.
+    if (client.right == TwipsToPixels(twips - kFrameWidth, dpi)) return;
+    SetClientSize(window_, {twips - kFrameWidth, PixelsToTwips(client.bottom, dpi)});
+}
+
+void Win32MainWindow::ShowPopupMenu() {
+    POINT at{};
+    GetCursorPos(&at);
+    // The chosen item comes back as WM_COMMAND.
+    TrackPopupMenu(mnuPopup_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
+                   window_, nullptr);
+}
+
+void Win32MainWindow::KeepPainted() {
+    PaintPending(window_);
+}
+
+void Win32MainWindow::Close() {
+    DestroyWindow(window_);
+}
+
+}  // namespace harrowgate::quellar

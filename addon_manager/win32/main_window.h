@@ -1,0 +1,94 @@
+// The addon manager's window in Win32: builds the standard controls at their design places,
+// passes their messages to the form and shows what the form says.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+
+#include "controls.h"
+#include "dpi.h"
+#include "main_form.h"
+
+namespace harrowgate::quellar {
+
+// The controls' identifiers, for GetDlgItem. 1 and 2 stay free: Enter and Escape send them.
+inline constexpr int kListId = 100;    // PBO0 and PBO1
+inline constexpr int kButtonId = 110;  // cmd0 to cmd4
+inline constexpr int kOptionId = 120;  // Opt0 to Opt3
+inline constexpr int kLabel1Id = 130;
+inline constexpr int kLabel2Id = 131;
+inline constexpr int kFrame1Id = 132;
+inline constexpr int kMarkerId = 133;
+inline constexpr int kPictureId = 134;
+// The popup menu's one item, mnuPop.
+inline constexpr int kSelectAllCommand = 140;
+// The size the program's icon is drawn at in Picture1, at 96 DPI.
+inline constexpr int kPictureIconSize = 32;
+
+class Win32MainWindow final : private MainView {
+  public:
+    // The window is made hidden, at the design's client size; nothing on disk is read yet.
+    Win32MainWindow(FileOps& files, UserPrompts& prompts);
+    ~Win32MainWindow() override;
+    Win32MainWindow(const Win32MainWindow&) = delete;
+    Win32MainWindow& operator=(const Win32MainWindow&) = delete;
+
+    // Null when the window could not be made, and after it was destroyed.
+    HWND handle() const { return window_; }
+    HWND toolTip() const { return toolTip_; }
+    MainForm& form() { return form_; }
+
+    // The form's start-up; from then on a change of size reaches the form. False when the
+    // program must end without showing the window.
+    bool Load();
+    // Shows the window (a ShowWindow command) and lets the form fit the lists to it, as it does
+    // whenever the window's size changes.
+    void Show(int command);
+
+  private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR index, DWORD_PTR self);
+    LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void OnCommand(int id, int code);
+    void OnDpiChanged(int dpi, const RECT& suggested);
+    void BuildControls();
+    void LoadPictureIcon();
+    void DrawPicture(const DRAWITEMSTRUCT& item) const;
+    std::unique_ptr<Win32ListBox> MakeList(int index);
+
+    FileListControl& PBO(int index) override;
+    void SetListHeight(int index, int twips) override;
+    void SetOptionChecked(int index) override;
+    void SetMarkerVisible(bool visible) override;
+    std::string Caption() const override;
+    void SetCaption(const std::string& caption) override;
+    WindowState State() const override;
+    int OuterHeight() const override;
+    void SetOuterWidth(int twips) override;
+    void ShowPopupMenu() override;
+    void KeepPainted() override;
+    void Close() override;
+
+    // Before the window: its procedure reads them while it is being made.
+    bool loaded_ = false;
+    HBRUSH markerBrush_ = nullptr;
+    HWND window_ = nullptr;
+    DialogFont font_;
+    HWND toolTip_ = nullptr;
+    // The lists exist before the form, which keeps them.
+    std::array<std::unique_ptr<Win32ListBox>, 2> PBO_;
+    std::array<HWND, 5> cmd_{};
+    std::array<HWND, 4> Opt_{};
+    HWND stdFlag_ = nullptr;
+    HWND Picture1_ = nullptr;
+    HICON pictureIcon_ = nullptr;
+    HMENU mnuPopup_ = nullptr;
+    // The control that had the focus when the window was last deactivated.
+    HWND focus_ = nullptr;
+    MainForm form_;
+};
+
+}  // namespace harrowgate::quellar
