@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,14 @@ struct FileContents {
     bool ok = true;
     std::string bytes;
     std::string error;
+};
+
+// What tells a changed file from an unchanged one without reading it. `modified` counts in a
+// unit of the system's own: compare stamps, never their times, across systems.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    bool operator==(const FileStamp&) const = default;
 };
 
 class FileOps {
@@ -64,6 +73,13 @@ class FileOps {
     // Fails for a read-only file, as on Windows.
     virtual FileResult Delete(const std::string& path) = 0;
     virtual FileContents ReadFile(const std::string& path) = 0;
+    // Up to `length` bytes from `offset`, fewer at the end of the file: the few bytes wanted of a
+    // large archive, without the whole-file limit of ReadFile.
+    virtual FileContents ReadFilePart(const std::string& path, std::uint64_t offset,
+                                      std::size_t length) = 0;
+    // Size and last-write time of a file that could be opened by name (hidden or not); nothing
+    // for a folder or a name that is not there.
+    virtual std::optional<FileStamp> StatFile(const std::string& path) = 0;
     // Writes the whole file or leaves the old one as it was. An existing file keeps its
     // permissions, and a symbolic link stays a link: its target is written.
     virtual FileResult WriteFile(const std::string& path, std::string_view bytes) = 0;

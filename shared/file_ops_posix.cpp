@@ -211,6 +211,51 @@ class PosixFileOps final : public FileOps {
         return contents;
     }
 
+    FileContents ReadFilePart(const std::string& path, std::uint64_t offset,
+                              std::size_t length) override {
+        paths_.Begin();
+        const auto file = FindFile(path);
+        if (!file) return {false, {}, kFileNotFound};
+        const int fd = ::open(file->Host().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return {false, {}, DescribeErrno(errno)};
+        FileContents contents;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_size >= 0) {
+            const auto size = static_cast<std::uint64_t>(info.st_size);
+            length = offset >= size
+                         ? 0
+                         : static_cast<std::size_t>(std::min<std::uint64_t>(length, size - offset));
+        }
+        contents.bytes.resize(length);
+        std::size_t done = 0;
+        while (done < length) {
+            const ssize_t n = ::pread(fd, contents.bytes.data() + done, length - done,
+                                      static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                const int error = errno;
+                ::close(fd);
+                return {false, {}, DescribeErrno(error)};
+            }
+            if (n == 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        contents.bytes.resize(done);
+        return contents;
+    }
+
+    std::optional<FileStamp> StatFile(const std::string& path) override {
+        paths_.Begin();
+        const auto file = FindFile(path);
+        if (!file) return std::nullopt;
+        struct stat info {};
+        if (::stat(file->Host().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+        return FileStamp{
+            static_cast<std::uint64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+    }
+
     FileResult WriteFile(const std::string& path, std::string_view bytes) override {
         paths_.Begin();
         const auto target = paths_.ResolveParent(path);

@@ -171,6 +171,36 @@ class WindowsFileOps final : public FileOps {
         return contents;
     }
 
+    FileContents ReadFilePart(const std::string& path, std::uint64_t offset,
+                              std::size_t length) override {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return {false, {}, FilePresent(path) ? kPermissionDenied : kFileNotFound};
+        in.seekg(0, std::ios::end);
+        const auto size = static_cast<std::uint64_t>(std::max<std::streamoff>(in.tellg(), 0));
+        FileContents contents;
+        if (offset >= size) return contents;
+        length = static_cast<std::size_t>(std::min<std::uint64_t>(length, size - offset));
+        in.seekg(static_cast<std::streamoff>(offset));
+        contents.bytes.resize(length);
+        in.read(contents.bytes.data(), static_cast<std::streamsize>(length));
+        contents.bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+        return contents;
+    }
+
+    std::optional<FileStamp> StatFile(const std::string& path) override {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+            (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            return std::nullopt;
+        }
+        const auto high = [](DWORD upper, DWORD lower) {
+            return (static_cast<std::uint64_t>(upper) << 32) | lower;
+        };
+        return FileStamp{high(data.nFileSizeHigh, data.nFileSizeLow),
+                         static_cast<std::int64_t>(high(data.ftLastWriteTime.dwHighDateTime,
+                                                        data.ftLastWriteTime.dwLowDateTime))};
+    }
+
     FileResult WriteFile(const std::string& path, std::string_view bytes) override {
         char temp[MAX_PATH];
         const std::string folder = Folder(path);

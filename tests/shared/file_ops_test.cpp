@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 
 #include "file_ops_fixture.h"
@@ -139,6 +140,35 @@ TEST_F(FileOpsTest, WriteReplacesWholeAndReadGetsBytesBack) {
     EXPECT_EQ(ReadFile(install_.addons() / names.front()), "new");
     EXPECT_FALSE(files_->WriteFile(install_.gamePath() + "\\gone\\t.txt", "x").ok);
     EXPECT_EQ(files_->ReadFile(Addon("none.txt")).error, "File not found");
+}
+
+TEST_F(FileOpsTest, PartialReadsStopAtTheEndOfTheFile) {
+    WriteFile(install_.addons() / "A.PBO", std::string("0123456789\0z", 12));
+    EXPECT_EQ(files_->ReadFilePart(Addon("a.pbo"), 2, 3).bytes, "234");
+    EXPECT_EQ(files_->ReadFilePart(Addon("a.pbo"), 9, 100).bytes, std::string("9\0z", 3));
+    const auto past = files_->ReadFilePart(Addon("a.pbo"), 50, 4);
+    EXPECT_TRUE(past.ok);
+    EXPECT_EQ(past.bytes, "");
+    EXPECT_EQ(files_->ReadFilePart(Addon("none.pbo"), 0, 4).error, "File not found");
+}
+
+// A switch is a rename, which must leave the stamp as it was: kept addon names rely on it.
+TEST_F(FileOpsTest, AStampFollowsSizeAndWriteTimeButNotTheName) {
+    const fs::path file = install_.addons() / "Mine.pbo";
+    WriteFile(file, "12345");
+    const auto then = fs::last_write_time(file) - std::chrono::hours(1);
+    fs::last_write_time(file, then);
+    const auto stamp = files_->StatFile(Addon("mine.PBO"));
+    ASSERT_TRUE(stamp.has_value());
+    EXPECT_EQ(stamp->size, 5u);
+    ASSERT_TRUE(files_->Rename(Addon("Mine.pbo"), Addon("Mine.pbx")).ok);
+    EXPECT_EQ(files_->StatFile(Addon("Mine.pbx")), stamp);
+    EXPECT_FALSE(files_->StatFile(Addon("Mine.pbo")).has_value());
+
+    fs::last_write_time(install_.addons() / "Mine.pbx", then + std::chrono::seconds(2));
+    EXPECT_NE(files_->StatFile(Addon("Mine.pbx")), stamp);
+    fs::create_directory(install_.addons() / "folder.pbo");
+    EXPECT_FALSE(files_->StatFile(Addon("folder.pbo")).has_value());
 }
 
 }  // namespace
