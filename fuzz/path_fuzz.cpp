@@ -19,11 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A small prefix made once: drive C with a game folder, and files beside the drive that no
-// Windows path may reach.
+// A small prefix made once per process: drive C with a game folder, and files beside the drive
+// that no Windows path may reach. Under TMPDIR, which scripts/fuzz.sh points at a folder of the
+// run's own that it removes even after a killed run; the pid names the process a folder left by
+// a crash belonged to.
 struct Prefix {
     Prefix() {
-        std::string folder = (fs::temp_directory_path() / "harrowgate-fuzz-XXXXXX").string();
+        const std::string name = "harrowgate-fuzz-" + std::to_string(::getpid()) + "-XXXXXX";
+        std::string folder = (fs::temp_directory_path() / name).string();
         Check(::mkdtemp(folder.data()) != nullptr, "a temporary folder");
         root = folder;
         prefix = root / "prefix";
@@ -87,18 +90,26 @@ std::vector<std::string> Truth(const fs::path& folder) {
 void Query(FileOps& files, const std::string& path, const std::string& driveRoot) {
     // A path ends at its first NUL, as the Windows API reads it.
     const std::string read = path.substr(0, path.find('\0'));
-    Check(files.FilePresent(path) == files.FilePresent(read), "presence ends at the NUL");
-    Check(files.FolderExists(path) == files.FolderExists(read), "a folder ends at the NUL");
+    const bool presentAgrees = files.FilePresent(path) == files.FilePresent(read);
+    const bool folderAgrees = files.FolderExists(path) == files.FolderExists(read);
     const FileList list = files.ListFiles(path, "*");
     const FileList listRead = files.ListFiles(read, "*");
-    Check(list.ok == listRead.ok && list.names == listRead.names, "a listing ends at the NUL");
     const auto native = files.NativeFolder(path);
-    Check(native.has_value() == files.FolderExists(path), "a folder that exists has a place");
+    const bool exists = files.FolderExists(path);
+    // Two reads a moment apart agree only where nobody else changes the folder in between: on
+    // drive C, which is this process's alone. Relative and rooted paths reach folders others
+    // write to (the current folder, where libFuzzer puts its logs and findings; /tmp), so they
+    // are only taken through the calls.
+    const char letter = static_cast<char>(read.empty() ? 0 : read[0] | 0x20);
+    if (read.size() < 2 || read[1] != ':' || letter < 'a' || letter > 'z') return;
+    Check(presentAgrees, "presence ends at the NUL");
+    Check(folderAgrees, "a folder ends at the NUL");
+    Check(list.ok == listRead.ok && list.names == listRead.names, "a listing ends at the NUL");
+    Check(native.has_value() == exists, "a folder that exists has a place");
     Check(list.ok == native.has_value(), "a folder that lists exists");
     // Through a drive letter only the drive's own folders are reached.
-    const bool drivePath = read.size() >= 2 && read[1] == ':';
-    if (native && drivePath) {
-        Check((read[0] | 0x20) == 'c', "only drive C exists");
+    if (native) {
+        Check(letter == 'c', "only drive C exists");
         Check(*native == driveRoot || native->starts_with(driveRoot + "/"),
               "a drive path stays inside its drive");
     }
