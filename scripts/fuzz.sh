@@ -4,10 +4,17 @@
 # input in build/fuzz/artifacts/<target>/: minimise it (-minimize_crash=1) and keep it under
 # fuzz/regressions/<target>/, where the test suite runs it from then on.
 #   scripts/fuzz.sh [seconds per target, default 60] [target...]   (registry template path)
+#   scripts/fuzz.sh --runs N [target...]   runs each target for N inputs instead of a time
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-60}
-shift || true
+limit=(-max_total_time=60)
+if [ "${1:-}" = --runs ]; then
+    limit=(-runs="$2")
+    shift 2
+elif [ $# -gt 0 ]; then
+    limit=(-max_total_time="$1")
+    shift
+fi
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(registry template path)
 "$root/scripts/install-deps.sh"
@@ -16,6 +23,15 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
     -DHARROWGATE_BUILD_FUZZ=ON -DHARROWGATE_SANITIZE=ON -DHARROWGATE_BUILD_GUI=OFF \
     -DHARROWGATE_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/%/_fuzz}" >/dev/null
+
+# The path target makes its prefix under TMPDIR: a folder of this run's own, so that a target
+# killed before it could clean up leaves nothing behind. Those of killed runs go at the next.
+for stale in "$build"/tmp/run-*; do
+    [ -d "$stale" ] && ! kill -0 "${stale##*-}" 2>/dev/null && rm -rf "$stale"
+done
+export TMPDIR="$build/tmp/run-$$"
+mkdir -p "$TMPDIR"
+trap 'rm -rf "$TMPDIR"' EXIT
 
 # The registry files of a real prefix, where the Windows tests made one with wineboot.
 wine_prefix="$root/build/windows/wineprefix"
@@ -32,9 +48,9 @@ for target in "${targets[@]}"; do
     fi
     max_len=4096
     [ "$target" = registry ] && max_len=16384
-    echo "=== $target: $seconds s ==="
+    echo "=== $target: ${limit[0]#-} ==="
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        "$build/fuzz/${target}_fuzz" "$corpus" "${seeds[@]}" -max_total_time="$seconds" \
+        "$build/fuzz/${target}_fuzz" "$corpus" "${seeds[@]}" "${limit[@]}" \
         -dict="$root/fuzz/$target.dict" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$artifacts/" -print_final_stats=1 2>"$build/$target.log" || {
         status=1
