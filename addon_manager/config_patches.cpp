@@ -1,0 +1,285 @@
+#include "config_patches.h"
+
+#include <array>
+#include <optional>
+#include <unordered_set>
+
+#include "name_matching.h"
+
+namespace harrowgate {
+namespace {
+
+enum class TokenKind { End, Word, String, Punct };
+
+struct Token {
+    TokenKind kind = TokenKind::End;
+    std::string text;
+
+    bool Is(char punct) const {
+        return kind == TokenKind::Punct && text.size() == 1 && text[0] == punct;
+    }
+    bool IsWord(std::string_view word) const {
+        return kind == TokenKind::Word && EqualsIgnoringCase(text, word);
+    }
+};
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+bool IsPunct(char c) {
+    return std::string_view("{}[]=;:,").find(c) != std::string_view::npos;
+}
+
+// Splits class text into words, strings and punctuation, skipping what the game's preprocessor
+// would take away: comments and lines that start with "#".
+class Lexer {
+  public:
+    explicit Lexer(std::string_view text) : text_(text) {}
+
+    const Token& Peek() {
+        if (!peeked_) peeked_ = Scan();
+        return *peeked_;
+    }
+    Token Next() {
+        Peek();
+        Token token = std::move(*peeked_);
+        peeked_.reset();
+        return token;
+    }
+
+  private:
+    Token Scan() {
+        SkipIgnored();
+        if (pos_ >= text_.size()) return {};
+        lineStart_ = false;
+        const char c = text_[pos_];
+        if (c == '"') return String();
+        if (IsPunct(c)) return {TokenKind::Punct, std::string(1, text_[pos_++])};
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !IsSpace(text_[pos_]) && !IsPunct(text_[pos_]) &&
+               text_[pos_] != '"' && !CommentAt(pos_)) {
+            ++pos_;
+        }
+        return {TokenKind::Word, std::string(text_.substr(start, pos_ - start))};
+    }
+
+    // A doubled quote stands for one; a string ends at its line's end if its quote is missing, so
+    // that one stray quote does not swallow the rest of the file.
+    Token String() {
+        Token token{TokenKind::String, {}};
+        ++pos_;
+        while (pos_ < text_.size() && text_[pos_] != '\n') {
+            if (text_[pos_] == '"') {
+                if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
+                    token.text.push_back('"');
+                    pos_ += 2;
+                    continue;
+                }
+                ++pos_;
+                return token;
+            }
+            token.text.push_back(text_[pos_++]);
+        }
+        return token;
+    }
+
+    bool CommentAt(std::size_t at) const {
+        return text_[at] == '/' && at + 1 < text_.size() &&
+               (text_[at + 1] == '/' || text_[at + 1] == '*');
+    }
+
+    void SkipIgnored() {
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            if (c == '\n') {
+                lineStart_ = true;
+                ++pos_;
+            } else if (IsSpace(c)) {
+                ++pos_;
+            } else if (c == '#' && lineStart_) {
+                SkipDirective();
+            } else if (CommentAt(pos_) && text_[pos_ + 1] == '/') {
+                while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
+            } else if (CommentAt(pos_)) {
+                const std::size_t end = text_.find("*/", pos_ + 2);
+                pos_ = end == std::string_view::npos ? text_.size() : end + 2;
+            } else {
+                return;
+            }
+        }
+    }
+
+    // To the end of the line, and on over lines that end in a backslash.
+    void SkipDirective() {
+        while (pos_ < text_.size() && text_[pos_] != '\n') {
+            if (text_[pos_] == '\\' && pos_ + 1 < text_.size() &&
+                (text_[pos_ + 1] == '\n' ||
+                 (text_[pos_ + 1] == '\r' && pos_ + 2 < text_.size() && text_[pos_ + 2] == '\n'))) {
+                pos_ += text_[pos_ + 1] == '\r' ? 3 : 2;
+                continue;
+            }
+            ++pos_;
+        }
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    bool lineStart_ = true;
+    std::optional<Token> peeked_;
+};
+
+struct Frame {
+    std::string className;  // empty for an array's braces
+};
+
+// Walks the text's classes and braces, calling `onClass` for each class body opened (with the
+// frames around it) and `onWord` for each other word, which may take tokens from the lexer.
+// Fails on unbalanced braces, a class header that does not end, or nesting beyond the limit.
+template <typename OnClass, typename OnWord, typename OnClose>
+std::string WalkClasses(std::string_view text, OnClass onClass, OnWord onWord, OnClose onClose) {
+    Lexer lexer(text);
+    std::vector<Frame> frames;
+    for (Token token = lexer.Next(); token.kind != TokenKind::End; token = lexer.Next()) {
+        if (token.IsWord("class")) {
+            const Token name = lexer.Next();
+            if (name.kind != TokenKind::Word) return "a class without a name";
+            Token after = lexer.Next();
+            if (after.Is(':')) {
+                if (lexer.Next().kind != TokenKind::Word) return "class " + name.text + ": no base";
+                after = lexer.Next();
+            }
+            if (after.Is(';')) continue;  // a declaration only
+            if (!after.Is('{')) return "class " + name.text + " has no body";
+            if (frames.size() == kMaxClassDepth) return "classes nested too deeply";
+            frames.push_back({name.text});
+            onClass(frames);
+        } else if (token.Is('{')) {
+            if (frames.size() == kMaxClassDepth) return "classes nested too deeply";
+            frames.push_back({});
+        } else if (token.Is('}')) {
+            if (frames.empty()) return "a closing brace without its class";
+            onClose(frames);
+            frames.pop_back();
+        } else if (token.kind == TokenKind::Word) {
+            onWord(frames, token, lexer);
+        }
+    }
+    if (!frames.empty()) {
+        const auto open = frames.front().className;
+        return open.empty() ? "the text ends inside braces" : "the text ends inside class " + open;
+    }
+    return {};
+}
+
+ClassFileNames Binarized() {
+    return {false, {}, kBinarizedError};
+}
+
+constexpr std::array<const char*, 4> kMissionClasses{"Mission", "Intro", "OutroWin", "OutroLoose"};
+
+bool IsMissionClass(std::string_view name) {
+    for (const char* mission : kMissionClasses) {
+        if (EqualsIgnoringCase(name, mission)) return true;
+    }
+    return false;
+}
+
+class UniqueNames {
+  public:
+    void Add(std::string name) {
+        if (!name.empty() && seen_.insert(FoldCase(name)).second) names_.push_back(std::move(name));
+    }
+    std::vector<std::string> Take() { return std::move(names_); }
+
+  private:
+    std::unordered_set<std::string> seen_;
+    std::vector<std::string> names_;
+};
+
+// The words and strings of an array whose "{" was just read, to its matching "}".
+std::string ReadArray(Lexer& lexer, UniqueNames& names) {
+    std::size_t depth = 1;
+    for (;;) {
+        Token token = lexer.Next();
+        if (token.kind == TokenKind::End) return "the text ends inside an addon list";
+        if (token.Is('{')) {
+            if (++depth > kMaxClassDepth) return "an addon list nested too deeply";
+        } else if (token.Is('}')) {
+            if (--depth == 0) return {};
+        } else if (token.kind == TokenKind::String || token.kind == TokenKind::Word) {
+            names.Add(std::move(token.text));
+        }
+    }
+}
+
+}  // namespace
+
+bool IsBinarizedClassFile(std::string_view bytes) {
+    return bytes.substr(0, 4) == std::string_view("\0raP", 4);
+}
+
+ClassFileNames ReadCfgPatchesNames(std::string_view text) {
+    if (IsBinarizedClassFile(text)) return Binarized();
+    UniqueNames names;
+    bool complete = false;
+    const auto inPatches = [](const std::vector<Frame>& frames) {
+        return EqualsIgnoringCase(frames[0].className, "CfgPatches");
+    };
+    const std::string error = WalkClasses(
+        text,
+        [&](const std::vector<Frame>& frames) {
+            if (frames.size() == 2 && inPatches(frames)) names.Add(frames[1].className);
+        },
+        [](const std::vector<Frame>&, const Token&, Lexer&) {},
+        [&](const std::vector<Frame>& frames) {
+            if (frames.size() == 1 && inPatches(frames)) complete = true;
+        });
+    if (!error.empty() && !complete) return {false, {}, error};
+    return {true, names.Take(), {}};
+}
+
+ClassFileNames ReadMissionAddonNames(std::string_view text) {
+    if (IsBinarizedClassFile(text)) return Binarized();
+    UniqueNames names;
+    std::string arrayError;
+    const std::string error = WalkClasses(
+        text, [](const std::vector<Frame>&) {},
+        [&](const std::vector<Frame>& frames, const Token& word, Lexer& lexer) {
+            if (frames.size() != 1 || !IsMissionClass(frames[0].className) || !arrayError.empty() ||
+                !(word.IsWord("addOns") || word.IsWord("addOnsAuto"))) {
+                return;
+            }
+            for (const char punct : {'[', ']', '='}) {
+                if (!lexer.Peek().Is(punct)) return;
+                lexer.Next();
+            }
+            if (!lexer.Peek().Is('{')) return;
+            lexer.Next();
+            arrayError = ReadArray(lexer, names);
+        },
+        [](const std::vector<Frame>&) {});
+    if (!arrayError.empty()) return {false, {}, arrayError};
+    if (!error.empty()) return {false, {}, error};
+    return {true, names.Take(), {}};
+}
+
+bool LooksLikeMissionText(std::string_view text) {
+    Lexer lexer(text);
+    std::size_t depth = 0;
+    for (Token token = lexer.Next(); token.kind != TokenKind::End; token = lexer.Next()) {
+        if (token.Is('{')) {
+            ++depth;
+        } else if (token.Is('}')) {
+            if (depth > 0) --depth;
+        } else if (depth == 0 && token.IsWord("class")) {
+            const Token name = lexer.Next();
+            if (name.kind == TokenKind::Word && IsMissionClass(name.text) && lexer.Peek().Is('{')) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace harrowgate

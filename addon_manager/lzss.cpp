@@ -1,0 +1,73 @@
+#include "lzss.h"
+
+namespace harrowgate {
+namespace {
+
+constexpr std::size_t kChecksumSize = 4;
+
+std::uint32_t ReadLittleEndian32(std::string_view bytes) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    }
+    return value;
+}
+
+Expanded Failure(std::string error) {
+    return {false, {}, std::move(error)};
+}
+
+}  // namespace
+
+std::uint64_t MaxLzssExpansion(std::uint64_t packedSize) {
+    // Best case: one flag byte and eight two-byte references of 18 bytes each, 144 bytes from 17.
+    return packedSize / 17 * 144 + 144;
+}
+
+Expanded ExpandLzss(std::string_view packed, std::size_t size) {
+    if (size > MaxLzssExpansion(packed.size())) {
+        return Failure("claims more bytes than its compressed data can hold");
+    }
+    std::string out;
+    out.reserve(size);
+    std::size_t in = 0;
+    while (out.size() < size) {
+        if (in >= packed.size()) return Failure("compressed data ends early");
+        const unsigned flags = static_cast<unsigned char>(packed[in++]);
+        for (unsigned bit = 0; bit < 8 && out.size() < size; ++bit) {
+            if (flags & (1u << bit)) {
+                if (in >= packed.size()) return Failure("compressed data ends early");
+                out.push_back(packed[in++]);
+                continue;
+            }
+            if (packed.size() - in < 2) return Failure("compressed data ends early");
+            const auto low = static_cast<unsigned char>(packed[in]);
+            const auto high = static_cast<unsigned char>(packed[in + 1]);
+            in += 2;
+            const std::size_t distance = low | ((high & 0xF0u) << 4);
+            const std::size_t length = (high & 0x0Fu) + 3;
+            if (distance == 0) return Failure("compressed data refers to itself");
+            if (length > size - out.size()) {
+                return Failure("compressed data overruns its stated size");
+            }
+            // Positions before the start of the output read as spaces.
+            for (std::size_t i = 0; i < length; ++i) {
+                const std::size_t at = out.size();
+                out.push_back(at < distance ? ' ' : out[at - distance]);
+            }
+        }
+    }
+    if (packed.size() - in < kChecksumSize) return Failure("compressed data lacks its checksum");
+    std::uint32_t sum = 0;
+    std::uint32_t signedSum = 0;
+    for (const char c : out) {
+        sum += static_cast<unsigned char>(c);
+        signedSum += static_cast<std::uint32_t>(static_cast<signed char>(c));
+    }
+    // Bytes are summed unsigned; a packer that summed them as signed chars is accepted too.
+    const std::uint32_t stored = ReadLittleEndian32(packed.substr(in, kChecksumSize));
+    if (stored != sum && stored != signedSum) return Failure("compressed data fails its checksum");
+    return {true, std::move(out), {}};
+}
+
+}  // namespace harrowgate

@@ -1,0 +1,409 @@
+#include "mission_needs.h"
+
+#include <algorithm>
+
+#include "config_patches.h"
+#include "name_matching.h"
+#include "pbo_archive.h"
+
+namespace harrowgate {
+namespace {
+
+constexpr std::size_t kHeadBytes = 4096;
+constexpr const char* kMissionFile = "mission.sqm";
+
+MissionAddonNames Failure(const std::string& label, const std::string& reason) {
+    return {false, {}, label + ": " + reason};
+}
+
+bool IsArchive(std::string_view head) {
+    // Text never holds a NUL; every archive does, after its first name.
+    return head.find('\0') != std::string_view::npos;
+}
+
+// The mission.sqm stored at the top level of an archive, in any letter case.
+const PboEntry* TopLevelMission(const PboListing& listing) {
+    for (const auto& entry : listing.entries) {
+        if (EqualsIgnoringCase(entry.name, kMissionFile)) return &entry;
+    }
+    return nullptr;
+}
+
+MissionAddonNames NamesOfText(std::string_view text, const std::string& label) {
+    if (IsBinarizedClassFile(text)) return Failure(label, kBinarizedError);
+    ClassFileNames read = ReadMissionAddonNames(text);
+    if (!read.ok) return Failure(label, read.error);
+    if (read.names.empty() && !LooksLikeMissionText(text)) {
+        return Failure(label, "not a mission: no class Mission, Intro, OutroWin or OutroLoose");
+    }
+    return {true, std::move(read.names), {}};
+}
+
+MissionAddonNames NamesOf(ByteSource& source, const std::string& label) {
+    const FileContents head = source.Read(0, kHeadBytes);
+    if (!head.ok) return Failure(label, head.error);
+    if (IsBinarizedClassFile(head.bytes)) return Failure(label, kBinarizedError);
+    if (IsArchive(head.bytes)) {
+        const PboListing listing = ReadPboListing(source);
+        if (!listing.ok) return Failure(label, "a damaged archive: " + listing.error);
+        const PboEntry* mission = TopLevelMission(listing);
+        if (mission == nullptr) return Failure(label, "no mission.sqm in this archive");
+        const FileContents text = ReadPboEntry(source, *mission);
+        if (!text.ok) return Failure(label, "a damaged archive: " + text.error);
+        return NamesOfText(text.bytes, label + ", " + mission->name);
+    }
+    if (source.size() > kMaxPboFileBytes) return Failure(label, "too large for a mission.sqm");
+    const FileContents text = source.Read(0, static_cast<std::size_t>(source.size()));
+    if (!text.ok) return Failure(label, text.error);
+    return NamesOfText(text.bytes, label);
+}
+
+bool IsMissionSource(ByteSource& source) {
+    const FileContents head = source.Read(0, kHeadBytes);
+    if (!head.ok) return false;
+    if (IsBinarizedClassFile(head.bytes)) return true;
+    if (IsArchive(head.bytes)) {
+        const PboListing listing = ReadPboListing(source);
+        return listing.ok && TopLevelMission(listing) != nullptr;
+    }
+    if (source.size() > kMaxPboFileBytes) return false;
+    const FileContents text = source.Read(0, static_cast<std::size_t>(source.size()));
+    return text.ok && LooksLikeMissionText(text.bytes);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    return folder + "\\" + name;
+}
+
+std::string Stem(const std::string& fileName) {
+    return fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4) : fileName;
+}
+
+bool IsConfigName(std::string_view entryName) {
+    const std::string_view file = PboEntryFileName(entryName);
+    return EqualsIgnoringCase(file, "config.cpp") || EqualsIgnoringCase(file, "config.bin");
+}
+
+void AddProblem(std::string& problems, const std::string& problem) {
+    problems += (problems.empty() ? "" : "; ") + problem;
+}
+
+// The game loads addons from these two folders only: an archive among the missions declares
+// nothing to it, even one named like a patch.
+bool IsAddonFolder(std::size_t folder) {
+    return std::string_view(kAddonFolders[folder].subPath).ends_with("addons");
+}
+
+}  // namespace
+
+MissionAddonNames ReadMissionNeeds(FileOps& files, const std::string& missionPath) {
+    std::string path = missionPath;
+    if (files.FolderExists(missionPath)) {
+        path = JoinPath(missionPath, kMissionFile);
+        if (!files.StatFile(path)) return Failure(missionPath, "no mission.sqm in this folder");
+    }
+    const auto stamp = files.StatFile(path);
+    if (!stamp) return Failure(path, kFileNotFound);
+    FileSource source(files, path, stamp->size);
+    return NamesOf(source, path);
+}
+
+MissionAddonNames ReadMissionNeedsFrom(std::string_view bytes, const std::string& label) {
+    MemorySource source(bytes);
+    return NamesOf(source, label);
+}
+
+bool LooksLikeMission(std::string_view bytes) {
+    MemorySource source(bytes);
+    return IsMissionSource(source);
+}
+
+bool IsMission(FileOps& files, const std::string& path) {
+    if (files.FolderExists(path)) return files.StatFile(JoinPath(path, kMissionFile)).has_value();
+    const auto stamp = files.StatFile(path);
+    if (!stamp) return false;
+    FileSource source(files, path, stamp->size);
+    return IsMissionSource(source);
+}
+
+bool AddonFile::active() const {
+    return EndsWithIgnoringCase(name, ".pbo");
+}
+
+std::string AddonFile::SubPath() const {
+    return JoinPath(kAddonFolders[folder].subPath, name);
+}
+
+std::string AddonFile::ActiveName() const {
+    if (!EndsWithIgnoringCase(name, ".pbx")) return name;
+    return name.substr(0, name.size() - 1) + (name.back() == 'X' ? "O" : "o");
+}
+
+PatchIndex::PatchIndex(FileOps& files, std::string gamePath)
+    : files_(files), gamePath_(std::move(gamePath)) {}
+
+namespace {
+
+struct ReadNames {
+    std::vector<std::string> names;
+    std::string problem;
+    bool damaged = false;
+};
+
+void Append(ReadNames& read, std::vector<std::string> names) {
+    for (auto& name : names) {
+        const bool known =
+            std::any_of(read.names.begin(), read.names.end(),
+                        [&](const std::string& n) { return EqualsIgnoringCase(n, name); });
+        if (!known) read.names.push_back(std::move(name));
+    }
+}
+
+// Every config of the archive, in any folder of it; the configs' bytes together are bounded.
+ReadNames ReadArchiveNames(FileOps& files, const std::string& path, std::uint64_t size) {
+    ReadNames read;
+    FileSource source(files, path, size);
+    const PboListing listing = ReadPboListing(source);
+    if (!listing.ok) return {{}, path + ": a damaged archive: " + listing.error, true};
+    std::uint64_t total = 0;
+    for (const auto& entry : listing.entries) {
+        if (!IsConfigName(entry.name)) continue;
+        total += entry.Compressed() ? entry.originalSize : entry.dataSize;
+        if (total > kMaxPboFileBytes) {
+            AddProblem(read.problem, path + ": configs too large to read");
+            read.damaged = true;
+            break;
+        }
+        const FileContents config = ReadPboEntry(source, entry);
+        if (!config.ok) {
+            AddProblem(read.problem, path + ": a damaged archive: " + config.error);
+            read.damaged = true;
+        } else if (IsBinarizedClassFile(config.bytes)) {
+            AddProblem(read.problem, path + ", " + entry.name + ": " + kBinarizedError);
+        } else {
+            ClassFileNames names = ReadCfgPatchesNames(config.bytes);
+            if (!names.ok) {
+                AddProblem(read.problem, path + ", " + entry.name + ": " + names.error);
+                read.damaged = true;
+            }
+            Append(read, std::move(names.names));
+        }
+    }
+    return read;
+}
+
+ReadNames ReadConfigNames(FileOps& files, const std::string& path, std::uint64_t size) {
+    if (size > kMaxPboFileBytes) return {{}, path + ": too large to read", true};
+    const FileContents config = files.ReadFile(path);
+    if (!config.ok) return {{}, path + ": " + config.error, true};
+    if (IsBinarizedClassFile(config.bytes)) return {{}, path + ": " + kBinarizedError, false};
+    ClassFileNames names = ReadCfgPatchesNames(config.bytes);
+    if (!names.ok) return {{}, path + ": " + names.error, true};
+    return {std::move(names.names), {}, false};
+}
+
+}  // namespace
+
+const PatchIndex::Kept& PatchIndex::Names(const std::string& key, const std::string& path,
+                                          std::uint64_t size, bool archive) {
+    auto found = kept_.find(key);
+    if (found == kept_.end()) {
+        ++filesRead_;
+        ReadNames read =
+            archive ? ReadArchiveNames(files_, path, size) : ReadConfigNames(files_, path, size);
+        found = kept_
+                    .emplace(key, Kept{std::move(read.names), std::move(read.problem), read.damaged,
+                                       false})
+                    .first;
+    }
+    found->second.seen = true;
+    return found->second;
+}
+
+void PatchIndex::Refresh() {
+    for (auto& entry : kept_) entry.second.seen = false;
+    addons_.clear();
+    for (std::size_t folder = 0; folder < kAddonFolders.size(); ++folder) {
+        if (!IsAddonFolder(folder)) continue;
+        const std::string path = gamePath_ + kAddonFolders[folder].subPath;
+        std::vector<std::string> names;
+        for (const char* pattern : {"*.pbo", "*.pbx"}) {
+            FileList list = files_.ListFiles(path, pattern);
+            names.insert(names.end(), list.names.begin(), list.names.end());
+        }
+        std::stable_sort(
+            names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return FoldCase(a) < FoldCase(b); });
+        for (auto& name : names) {
+            const std::string file = JoinPath(path, name);
+            const auto stamp = files_.StatFile(file);
+            if (!stamp) continue;
+            // Without the last letter, so that a switched addon keeps what was read of it.
+            const std::string key = std::to_string(folder) + "|" + FoldCase(Stem(name)) + "|" +
+                                    std::to_string(stamp->size) + "|" +
+                                    std::to_string(stamp->modified);
+            const Kept& kept = Names(key, file, stamp->size, true);
+            addons_.push_back(
+                {AddonFile{folder, std::move(name)}, kept.names, kept.problem, kept.damaged});
+        }
+    }
+    gameNames_.clear();
+    gameProblems_.clear();
+    for (const char* config : {"\\bin\\config.cpp", "\\bin\\config.bin", "\\res\\bin\\config.cpp",
+                               "\\res\\bin\\config.bin"}) {
+        const std::string file = gamePath_ + config;
+        const auto stamp = files_.StatFile(file);
+        if (!stamp) continue;
+        const std::string key = std::string("game|") + config + "|" + std::to_string(stamp->size) +
+                                "|" + std::to_string(stamp->modified);
+        const Kept& kept = Names(key, file, stamp->size, false);
+        gameNames_.insert(gameNames_.end(), kept.names.begin(), kept.names.end());
+        if (!kept.problem.empty()) gameProblems_.push_back(kept.problem);
+    }
+    std::erase_if(kept_, [](const auto& entry) { return !entry.second.seen; });
+    BuildLookups();
+}
+
+void PatchIndex::BuildLookups() {
+    declaring_.clear();
+    namedLike_.clear();
+    gameDeclares_.clear();
+    for (std::size_t i = 0; i < addons_.size(); ++i) {
+        for (const auto& name : addons_[i].names) declaring_[FoldCase(name)].push_back(i);
+        namedLike_[FoldCase(Stem(addons_[i].file.name))].push_back(i);
+    }
+    for (const auto& name : gameNames_) gameDeclares_.insert(FoldCase(name));
+}
+
+std::vector<std::string> PatchIndex::Problems(bool includeBinarized) const {
+    std::vector<std::string> problems = gameProblems_;
+    for (const auto& addon : addons_) {
+        if (!addon.problem.empty() && (addon.damaged || includeBinarized)) {
+            problems.push_back(addon.problem);
+        }
+    }
+    return problems;
+}
+
+bool PatchIndex::GameDeclares(std::string_view patch) const {
+    return gameDeclares_.contains(FoldCase(patch));
+}
+
+namespace {
+
+std::vector<const AddonDeclarations*> ActiveFirst(
+    const std::unordered_map<std::string, std::vector<std::size_t>>& lookup,
+    const std::vector<AddonDeclarations>& addons, std::string_view patch) {
+    std::vector<const AddonDeclarations*> found;
+    if (const auto it = lookup.find(FoldCase(patch)); it != lookup.end()) {
+        for (const std::size_t i : it->second) found.push_back(&addons[i]);
+    }
+    std::stable_partition(found.begin(), found.end(),
+                          [](const AddonDeclarations* addon) { return addon->file.active(); });
+    return found;
+}
+
+}  // namespace
+
+std::vector<const AddonDeclarations*> PatchIndex::Declaring(std::string_view patch) const {
+    return ActiveFirst(declaring_, addons_, patch);
+}
+
+std::vector<const AddonDeclarations*> PatchIndex::NamedLike(std::string_view patch) const {
+    return ActiveFirst(namedLike_, addons_, patch);
+}
+
+bool MissionNeeds::AnyMissing() const {
+    return std::any_of(needs.begin(), needs.end(),
+                       [](const NeededAddon& need) { return need.state == NeedState::Missing; });
+}
+
+MissionNeeds CheckMissionNeeds(PatchIndex& index, const std::vector<std::string>& names) {
+    index.Refresh();
+    MissionNeeds report;
+    for (const auto& name : names) {
+        NeededAddon need;
+        need.name = name;
+        auto providers = index.Declaring(name);
+        if (index.GameDeclares(name)) {
+            need.state = NeedState::Game;
+        } else if (providers.empty() && !(providers = index.NamedLike(name)).empty()) {
+            need.byFileName = true;
+        }
+        if (need.state != NeedState::Game && !providers.empty()) {
+            need.provider = providers.front()->file;
+            need.state = need.provider->active() ? NeedState::Active : NeedState::Inactive;
+        }
+        report.needs.push_back(std::move(need));
+    }
+    report.problems = index.Problems(false);
+    return report;
+}
+
+const char* NeedStateName(NeedState state) {
+    switch (state) {
+        case NeedState::Active:
+            return "active";
+        case NeedState::Inactive:
+            return "inactive";
+        case NeedState::Game:
+            return "game";
+        case NeedState::Missing:
+            break;
+    }
+    return "missing";
+}
+
+std::string NeedLine(const NeededAddon& need) {
+    std::string line = need.name + "\t" + (need.provider ? need.provider->SubPath() : "-") + "\t" +
+                       NeedStateName(need.state);
+    if (need.byFileName) line += "\t(by file name)";
+    return line;
+}
+
+std::vector<std::string> TemplateNamesFor(const MissionNeeds& report, std::size_t folder) {
+    std::vector<std::string> names;
+    for (const auto& need : report.needs) {
+        if (!need.provider || need.provider->folder != folder) continue;
+        std::string name = need.provider->ActiveName();
+        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+            return EqualsIgnoringCase(n, name);
+        });
+        if (!known) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::vector<std::string> MissingNames(const MissionNeeds& report) {
+    std::vector<std::string> names;
+    for (const auto& need : report.needs) {
+        if (need.state == NeedState::Missing) names.push_back(need.name);
+    }
+    return names;
+}
+
+SwitchOnOutcome SwitchOnNeededAddons(FileOps& files, const std::string& gamePath,
+                                     const MissionNeeds& report) {
+    SwitchOnOutcome outcome;
+    for (const auto& need : report.needs) {
+        if (!need.provider || need.provider->active()) continue;
+        const AddonFile& file = *need.provider;
+        const auto done = [&](const AddonFile& other) { return other == file; };
+        if (std::any_of(outcome.switchedOn.begin(), outcome.switchedOn.end(), done)) continue;
+        const std::string folder = gamePath + kAddonFolders[file.folder].subPath;
+        const FileResult renamed =
+            files.Rename(JoinPath(folder, file.name), JoinPath(folder, file.ActiveName()));
+        if (renamed.ok) {
+            outcome.switchedOn.push_back(file);
+        } else {
+            const std::string failure = file.SubPath() + ": " + renamed.error;
+            if (std::find(outcome.failed.begin(), outcome.failed.end(), failure) ==
+                outcome.failed.end()) {
+                outcome.failed.push_back(failure);
+            }
+        }
+    }
+    return outcome;
+}
+
+}  // namespace harrowgate

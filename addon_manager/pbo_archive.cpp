@@ -1,0 +1,190 @@
+#include "pbo_archive.h"
+
+#include <algorithm>
+
+#include "lzss.h"
+#include "name_matching.h"
+
+namespace harrowgate {
+namespace {
+
+constexpr std::size_t kFieldsSize = 20;
+constexpr std::size_t kFirstRead = 64 * 1024;
+constexpr std::size_t kMaxProperties = 1024;
+
+// The header read forwards from the start of the archive, fetching more as it goes: an archive of
+// hundreds of megabytes is listed from its first few kilobytes.
+class HeaderReader {
+  public:
+    explicit HeaderReader(ByteSource& source) : source_(source) {}
+
+    std::uint64_t position() const { return position_; }
+    const std::string& error() const { return error_; }
+
+    bool ReadName(std::string& name) {
+        name.clear();
+        for (;;) {
+            if (!Need(1)) return false;
+            const char c = buffer_[position_++];
+            if (c == '\0') return true;
+            if (name.size() == kMaxPboNameLength) {
+                return Fail("a name longer than " + std::to_string(kMaxPboNameLength) + " bytes");
+            }
+            name.push_back(c);
+        }
+    }
+
+    bool ReadFields(PboEntry& entry) {
+        if (!Need(kFieldsSize)) return false;
+        std::uint32_t* fields[] = {&entry.method, &entry.originalSize, &entry.reserved,
+                                   &entry.timeStamp, &entry.dataSize};
+        for (std::uint32_t* field : fields) {
+            std::uint32_t value = 0;
+            for (std::size_t i = 0; i < 4; ++i) {
+                value |=
+                    static_cast<std::uint32_t>(static_cast<unsigned char>(buffer_[position_++]))
+                    << (8 * i);
+            }
+            *field = value;
+        }
+        return true;
+    }
+
+    bool Fail(std::string error) {
+        if (error_.empty()) error_ = std::move(error);
+        return false;
+    }
+
+  private:
+    bool Need(std::size_t bytes) {
+        if (position_ + bytes <= buffer_.size()) return true;
+        if (position_ + bytes > source_.size()) {
+            return Fail("the archive ends inside its list of files");
+        }
+        if (position_ + bytes > kMaxPboHeaderBytes) {
+            return Fail("its list of files is longer than the game reads");
+        }
+        const std::size_t wanted = std::max(buffer_.size(), kFirstRead);
+        const std::uint64_t end =
+            std::min<std::uint64_t>({source_.size(), buffer_.size() + wanted, kMaxPboHeaderBytes});
+        FileContents more =
+            source_.Read(buffer_.size(), static_cast<std::size_t>(end - buffer_.size()));
+        if (!more.ok) return Fail(more.error);
+        buffer_ += more.bytes;
+        if (position_ + bytes > buffer_.size())
+            return Fail("the archive ends inside its list of files");
+        return true;
+    }
+
+    ByteSource& source_;
+    std::string buffer_;
+    std::size_t position_ = 0;
+    std::string error_;
+};
+
+PboListing Failure(std::string error) {
+    PboListing listing;
+    listing.ok = false;
+    listing.error = std::move(error);
+    return listing;
+}
+
+bool ReadProperties(HeaderReader& reader, PboListing& listing) {
+    for (;;) {
+        std::string key;
+        if (!reader.ReadName(key)) return false;
+        if (key.empty()) return true;
+        std::string value;
+        if (!reader.ReadName(value)) return false;
+        if (listing.properties.size() == kMaxProperties) {
+            return reader.Fail("more header properties than any archive holds");
+        }
+        listing.properties.emplace_back(std::move(key), std::move(value));
+    }
+}
+
+}  // namespace
+
+FileContents MemorySource::Read(std::uint64_t offset, std::size_t length) {
+    if (offset >= bytes_.size()) return {};
+    return {true, std::string(bytes_.substr(static_cast<std::size_t>(offset), length)), {}};
+}
+
+FileContents FileSource::Read(std::uint64_t offset, std::size_t length) {
+    return files_.ReadFilePart(path_, offset, length);
+}
+
+bool PboEntry::Compressed() const {
+    return method == kPboCompressedMethod || (originalSize != 0 && originalSize != dataSize);
+}
+
+PboListing ReadPboListing(ByteSource& source) {
+    HeaderReader reader(source);
+    PboListing listing;
+    for (bool first = true;; first = false) {
+        PboEntry entry;
+        if (!reader.ReadName(entry.name) || !reader.ReadFields(entry)) {
+            return Failure(reader.error());
+        }
+        if (entry.name.empty()) {
+            if (first && entry.method == kPboVersionMethod) {
+                if (!ReadProperties(reader, listing)) return Failure(reader.error());
+                continue;
+            }
+            break;
+        }
+        if (listing.entries.size() == kMaxPboEntries) {
+            return Failure("more than " + std::to_string(kMaxPboEntries) + " files in the archive");
+        }
+        listing.entries.push_back(std::move(entry));
+    }
+    std::uint64_t offset = reader.position();
+    for (auto& entry : listing.entries) {
+        entry.offset = offset;
+        offset += entry.dataSize;
+        if (offset > source.size()) {
+            return Failure(entry.name + " reaches beyond the end of the archive");
+        }
+    }
+    return listing;
+}
+
+FileContents ReadPboEntry(ByteSource& source, const PboEntry& entry) {
+    const std::uint64_t wanted = entry.Compressed() ? entry.originalSize : entry.dataSize;
+    if (wanted > kMaxPboFileBytes) return {false, {}, entry.name + " is too large to read"};
+    if (entry.offset + entry.dataSize > source.size()) {
+        return {false, {}, entry.name + " reaches beyond the end of the archive"};
+    }
+    if (entry.Compressed() && wanted > MaxLzssExpansion(entry.dataSize)) {
+        return {false, {}, entry.name + ": claims more bytes than its compressed data can hold"};
+    }
+    FileContents data = source.Read(entry.offset, entry.dataSize);
+    if (!data.ok) return data;
+    if (data.bytes.size() != entry.dataSize) {
+        return {false, {}, entry.name + " reaches beyond the end of the archive"};
+    }
+    if (!entry.Compressed()) return data;
+    Expanded expanded = ExpandLzss(data.bytes, entry.originalSize);
+    if (!expanded.ok) return {false, {}, entry.name + ": " + expanded.error};
+    return {true, std::move(expanded.bytes), {}};
+}
+
+std::string_view PboEntryFileName(std::string_view name) {
+    const auto slash = name.find_last_of("\\/");
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+const PboEntry* FindPboEntry(const PboListing& listing, std::string_view name) {
+    const auto slashes = [](std::string_view text) {
+        std::string out(text);
+        std::replace(out.begin(), out.end(), '/', '\\');
+        return out;
+    };
+    const std::string wanted = slashes(name);
+    const auto found = std::find_if(
+        listing.entries.begin(), listing.entries.end(),
+        [&](const PboEntry& entry) { return EqualsIgnoringCase(slashes(entry.name), wanted); });
+    return found == listing.entries.end() ? nullptr : &*found;
+}
+
+}  // namespace harrowgate

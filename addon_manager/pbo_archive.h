@@ -1,0 +1,90 @@
+// Reads the game's PBO archives: the list of files at the front, and any one file's bytes,
+// expanded when stored compressed. A damaged or hostile archive gives an error, never a crash and
+// never more memory than its own size and fixed limits allow.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "file_ops.h"
+
+namespace harrowgate {
+
+inline constexpr std::size_t kMaxPboEntries = 100000;
+inline constexpr std::size_t kMaxPboNameLength = 1024;
+inline constexpr std::size_t kMaxPboHeaderBytes = 16u << 20;
+// The most one file of an archive is expanded to.
+inline constexpr std::size_t kMaxPboFileBytes = 64u << 20;
+
+inline constexpr std::uint32_t kPboVersionMethod = 0x56657273;     // "Vers"
+inline constexpr std::uint32_t kPboCompressedMethod = 0x43707273;  // "Cprs"
+
+// Where an archive's bytes come from: a file read in parts, or bytes already in memory.
+class ByteSource {
+  public:
+    virtual ~ByteSource() = default;
+    virtual std::uint64_t size() const = 0;
+    // `length` bytes at `offset`, fewer only at the end.
+    virtual FileContents Read(std::uint64_t offset, std::size_t length) = 0;
+};
+
+class MemorySource final : public ByteSource {
+  public:
+    explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+    std::uint64_t size() const override { return bytes_.size(); }
+    FileContents Read(std::uint64_t offset, std::size_t length) override;
+
+  private:
+    std::string_view bytes_;
+};
+
+// A file of `size` bytes (as its stamp said) read through the file layer, part by part.
+class FileSource final : public ByteSource {
+  public:
+    FileSource(FileOps& files, std::string path, std::uint64_t size)
+        : files_(files), path_(std::move(path)), size_(size) {}
+    std::uint64_t size() const override { return size_; }
+    FileContents Read(std::uint64_t offset, std::size_t length) override;
+
+  private:
+    FileOps& files_;
+    std::string path_;
+    std::uint64_t size_;
+};
+
+struct PboEntry {
+    std::string name;  // as stored: folders separated by "\"
+    std::uint32_t method = 0;
+    std::uint32_t originalSize = 0;
+    std::uint32_t reserved = 0;
+    std::uint32_t timeStamp = 0;
+    std::uint32_t dataSize = 0;
+    std::uint64_t offset = 0;  // of its data in the archive
+
+    bool Compressed() const;
+};
+
+struct PboListing {
+    bool ok = true;
+    std::vector<PboEntry> entries;
+    std::vector<std::pair<std::string, std::string>> properties;  // of the "Vers" entry
+    std::string error;
+};
+
+// The list of files. Every file's data must lie inside the archive.
+PboListing ReadPboListing(ByteSource& source);
+
+// One file's bytes, expanded when stored compressed.
+FileContents ReadPboEntry(ByteSource& source, const PboEntry& entry);
+
+// The entry stored under `name`, any letter case, "/" and "\" alike; null when there is none.
+const PboEntry* FindPboEntry(const PboListing& listing, std::string_view name);
+
+// The last part of an entry's name, after its folders.
+std::string_view PboEntryFileName(std::string_view name);
+
+}  // namespace harrowgate
