@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "program.h"
 
 namespace harrowgate::quellar {
@@ -49,6 +52,43 @@ int IndexOf(const std::array<HWND, N>& controls, HWND control) {
     return -1;
 }
 
+// How many pixels wider than its control a label's or a radio button's caption needs to be.
+int CaptionOverflow(HWND control) {
+    RECT client{};
+    if (!GetClientRect(control, &client)) return 0;
+    char className[16] = {};
+    GetClassNameA(control, className, sizeof className);
+    if (lstrcmpiA(className, "Button") == 0) {
+        // The button's own measure: its box, the gap and the text.
+        SIZE ideal{};
+        if (!SendMessageA(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) return 0;
+        return ideal.cx - client.right;
+    }
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(control)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(
+        std::max(0, GetWindowTextA(control, text.data(), static_cast<int>(text.size())))));
+    HDC dc = GetDC(control);
+    if (dc == nullptr) return 0;
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+    HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    if (previous != nullptr) SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return size.cx - client.right;
+}
+
+int AverageCharWidth(HWND window, HFONT font) {
+    HDC dc = GetDC(window);
+    if (dc == nullptr) return 0;
+    HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return metrics.tmAveCharWidth;
+}
+
 // `id` as an index from `first`, or -1 outside the `count` identifiers from there.
 int IdIndex(int id, int first, std::size_t count) {
     return id >= first && id < first + static_cast<int>(count) ? id - first : -1;
@@ -64,6 +104,7 @@ Win32MainWindow::Win32MainWindow(FileOps& files, UserPrompts& prompts)
       PBO_{MakeList(0), MakeList(1)},
       form_(*this, files, prompts) {
     BuildControls();
+    FitCaptions();
     LoadPictureIcon();
 }
 
@@ -72,6 +113,7 @@ Win32MainWindow::~Win32MainWindow() {
     if (mnuPopup_ != nullptr) DestroyMenu(mnuPopup_);
     if (pictureIcon_ != nullptr) DestroyIcon(pictureIcon_);
     if (markerBrush_ != nullptr) DeleteObject(markerBrush_);
+    if (narrowFont_ != nullptr) DeleteObject(narrowFont_);
 }
 
 std::unique_ptr<Win32ListBox> Win32MainWindow::MakeList(int index) {
@@ -146,6 +188,37 @@ void Win32MainWindow::BuildControls() {
                               font);
     mnuPopup_ = CreatePopupMenu();
     if (mnuPopup_ != nullptr) AppendMenuA(mnuPopup_, MF_STRING, kSelectAllCommand, kPopupCaption);
+}
+
+void Win32MainWindow::FitCaptions() {
+    // No control has it now: they were just made, or given the new font of a new DPI.
+    if (narrowFont_ != nullptr) DeleteObject(narrowFont_);
+    narrowFont_ = nullptr;
+    // The options and the labels change together, so that they keep looking alike.
+    std::vector<HWND> captions;
+    for (HWND control : {Opt_[0], Opt_[1], Opt_[2], Opt_[3], GetDlgItem(window_, kLabel1Id),
+                         GetDlgItem(window_, kLabel2Id)}) {
+        if (control != nullptr) captions.push_back(control);
+    }
+    const auto fits = [](HWND control) { return CaptionOverflow(control) <= 0; };
+    LOGFONTA face{};
+    if (std::all_of(captions.begin(), captions.end(), fits) ||
+        GetObjectA(font_.handle(), sizeof face, &face) != sizeof face)
+        return;
+    const int average = AverageCharWidth(window_, font_.handle());
+    // No narrower than three quarters: past that a cut caption reads better than a squeezed one.
+    for (int width = average - 1; width > 0 && width >= average * 3 / 4; --width) {
+        face.lfWidth = width;
+        HFONT narrow = CreateFontIndirectA(&face);
+        if (narrow == nullptr) return;
+        for (HWND control : captions) SetControlFont(control, narrow);
+        if (std::all_of(captions.begin(), captions.end(), fits)) {
+            narrowFont_ = narrow;
+            return;
+        }
+        for (HWND control : captions) SetControlFont(control, font_.handle());
+        DeleteObject(narrow);
+    }
 }
 
 void Win32MainWindow::LoadPictureIcon() {
@@ -267,6 +340,7 @@ void Win32MainWindow::OnCommand(int id, int code) {
 void Win32MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
     font_.Recreate(dpi);
     RescaleControls(window_, dpi, font_.handle());
+    FitCaptions();
     LoadPictureIcon();
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);

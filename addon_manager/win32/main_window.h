@@ -55,6 +55,9 @@ class Win32MainWindow final : private MainView {
     void OnCommand(int id, int code);
     void OnDpiChanged(int dpi, const RECT& suggested);
     void BuildControls();
+    // Where the system's face is wider than the design's (a substitute, as under a Wine without
+    // its own fonts), the options and labels get it narrowed until their captions fit.
+    void FitCaptions();
     void LoadPictureIcon();
     void DrawPicture(const DRAWITEMSTRUCT& item) const;
     std::unique_ptr<Win32ListBox> MakeList(int index);
@@ -77,6 +80,7 @@ class Win32MainWindow final : private MainView {
     HBRUSH markerBrush_ = nullptr;
     HWND window_ = nullptr;
     DialogFont font_;
+    HFONT narrowFont_ = nullptr;  // FitCaptions', when it narrowed the face
     HWND toolTip_ = nullptr;
     // The lists exist before the form, which keeps them.
     std::array<std::unique_ptr<Win32ListBox>, 2> PBO_;

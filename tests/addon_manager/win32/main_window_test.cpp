@@ -41,6 +41,36 @@ std::string TextOf(HWND window) {
     return text;
 }
 
+LOGFONTA FontOf(HWND control) {
+    LOGFONTA font{};
+    const auto handle = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+    EXPECT_NE(handle, nullptr);
+    GetObjectA(handle, sizeof font, &font);
+    return font;
+}
+
+// The width a control's caption takes in its font: a button's by its own measure (box, gap and
+// text), a label's or a frame's by its text.
+int CaptionWidth(HWND control) {
+    char className[16] = {};
+    GetClassNameA(control, className, sizeof className);
+    const DWORD type = static_cast<DWORD>(GetWindowLongPtrA(control, GWL_STYLE)) & BS_TYPEMASK;
+    if (lstrcmpiA(className, "Button") == 0 && type != BS_GROUPBOX) {
+        SIZE ideal{};
+        EXPECT_TRUE(SendMessageA(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
+        return ideal.cx;
+    }
+    const std::string text = TextOf(control);
+    HDC dc = GetDC(control);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.data(), int(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return size.cx;
+}
+
 DWORD StyleOf(HWND window) {
     return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
 }
@@ -269,8 +299,7 @@ TEST_F(QuellarWindowTest, ControlsStandAtTheirDesignPlacesWithTheirCaptionsAndTi
     controls.push_back({kMarkerId, kMarkerDesign, kMarkerDesign.place, SS_CENTER | WS_BORDER});
     controls.push_back({kPictureId, kPictureDesign, kPictureDesign.place, SS_OWNERDRAW});
     Start();
-    const auto font = SendMessageA(List(0), WM_GETFONT, 0, 0);
-    EXPECT_NE(font, 0);
+    const LOGFONTA font = FontOf(List(0));
     for (const Expected& c : controls) {
         HWND control = Item(c.id);
         ASSERT_NE(control, nullptr) << c.design.name;
@@ -281,7 +310,9 @@ TEST_F(QuellarWindowTest, ControlsStandAtTheirDesignPlacesWithTheirCaptionsAndTi
                   c.design.toolTip != nullptr ? c.design.toolTip : "")
             << c.design.name;
         EXPECT_EQ(StyleOf(control) & c.style, c.style) << c.design.name;
-        EXPECT_EQ(SendMessageA(control, WM_GETFONT, 0, 0), font) << c.design.name;
+        // One face at one size; a caption may have it narrowed to fit.
+        EXPECT_STREQ(FontOf(control).lfFaceName, font.lfFaceName) << c.design.name;
+        EXPECT_EQ(FontOf(control).lfHeight, font.lfHeight) << c.design.name;
     }
     for (int i = 0; i < 2; ++i) {
         const auto& design = kListDesign[std::size_t(i)];
@@ -297,6 +328,24 @@ TEST_F(QuellarWindowTest, ControlsStandAtTheirDesignPlacesWithTheirCaptionsAndTi
         // The lists name the managed folder as it is on disk: which installation this is.
         const std::string tip = WholeToolTipText(List(i));
         EXPECT_TRUE(EqualsIgnoringCase(tip, install_.addons().string())) << tip;
+    }
+}
+
+// The design's sizes were drawn for the classic 8-point font; a substitute face (Wine without
+// its own fonts falls back to a wider one) must not cut a caption off.
+TEST_F(QuellarWindowTest, EveryCaptionFitsItsControl) {
+    Start();
+    std::vector<std::pair<int, const char*>> captioned{{kLabel1Id, "Label1"},
+                                                       {kLabel2Id, "Label2"},
+                                                       {kFrame1Id, "Frame1"},
+                                                       {kMarkerId, "stdFlag"}};
+    for (int i = 0; i < 5; ++i) captioned.push_back({kButtonId + i, kButtonDesign[i].name});
+    for (int i = 0; i < 4; ++i) captioned.push_back({kOptionId + i, kOptionDesign[i].name});
+    for (const auto& [id, name] : captioned) {
+        RECT client{};
+        GetClientRect(Item(id), &client);
+        EXPECT_LE(CaptionWidth(Item(id)), client.right)
+            << name << " '" << TextOf(Item(id)) << "' in " << FontOf(Item(id)).lfFaceName;
     }
 }
 
