@@ -14,6 +14,9 @@ int RegistryInput(const std::uint8_t* data, std::size_t size);
 int TemplateInput(const std::uint8_t* data, std::size_t size);
 // Windows paths through a small prefix, with files renamed, hidden and removed in between.
 int PathInput(const std::uint8_t* data, std::size_t size);
+// Missions and addons from downloads: PBO archives, their compressed files, mission.sqm and
+// config text.
+int MissionInput(const std::uint8_t* data, std::size_t size);
 
 // Stops the program, naming what failed, when `holds` is false.
 void Check(bool holds, const char* what);

@@ -3,7 +3,7 @@
 # and runs each for a given time on its seeds, dictionary and kept inputs. A failure leaves its
 # input in build/fuzz/artifacts/<target>/: minimise it (-minimize_crash=1) and keep it under
 # fuzz/regressions/<target>/, where the test suite runs it from then on.
-#   scripts/fuzz.sh [seconds per target, default 60] [target...]   (registry template path)
+#   scripts/fuzz.sh [seconds per target, default 60] [target...]   (registry template path mission)
 #   scripts/fuzz.sh --runs N [target...]   runs each target for N inputs instead of a time
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +16,7 @@ elif [ $# -gt 0 ]; then
     shift
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(registry template path)
+[ ${#targets[@]} -gt 0 ] || targets=(registry template path mission)
 "$root/scripts/install-deps.sh"
 build="$root/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -21,8 +21,9 @@ struct Target {
 
 TEST(FuzzRegressions, EveryKeptInputStillHolds) {
     const fs::path kept = HARROWGATE_FUZZ_REGRESSIONS;
-    for (const Target& target : {Target{"registry", RegistryInput},
-                                 Target{"template", TemplateInput}, Target{"path", PathInput}}) {
+    for (const Target& target :
+         {Target{"registry", RegistryInput}, Target{"template", TemplateInput},
+          Target{"path", PathInput}, Target{"mission", MissionInput}}) {
         int inputs = 0;
         for (const auto& entry : fs::directory_iterator(kept / target.folder)) {
             SCOPED_TRACE(entry.path().string());
