@@ -226,20 +226,19 @@ void PatchIndex::Refresh() {
     for (std::size_t folder = 0; folder < kAddonFolders.size(); ++folder) {
         if (!IsAddonFolder(folder)) continue;
         const std::string path = gamePath_ + kAddonFolders[folder].subPath;
-        std::vector<std::string> names;
+        std::vector<std::pair<std::string, std::string>> names;  // folded stem, name
         for (const char* pattern : {"*.pbo", "*.pbx"}) {
-            FileList list = files_.ListFiles(path, pattern);
-            names.insert(names.end(), list.names.begin(), list.names.end());
+            for (auto& name : files_.ListFiles(path, pattern).names) {
+                names.emplace_back(FoldCase(Stem(name)), std::move(name));
+            }
         }
-        std::stable_sort(
-            names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return FoldCase(a) < FoldCase(b); });
-        for (auto& name : names) {
+        std::sort(names.begin(), names.end());
+        for (auto& [stem, name] : names) {
             const std::string file = JoinPath(path, name);
             const auto stamp = files_.StatFile(file);
             if (!stamp) continue;
             // Without the last letter, so that a switched addon keeps what was read of it.
-            const std::string key = std::to_string(folder) + "|" + FoldCase(Stem(name)) + "|" +
+            const std::string key = std::to_string(folder) + "|" + stem + "|" +
                                     std::to_string(stamp->size) + "|" +
                                     std::to_string(stamp->modified);
             const Kept& kept = Names(key, file, stamp->size, true);

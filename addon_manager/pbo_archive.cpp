@@ -9,7 +9,7 @@ namespace harrowgate {
 namespace {
 
 constexpr std::size_t kFieldsSize = 20;
-constexpr std::size_t kFirstRead = 64 * 1024;
+constexpr std::size_t kFirstRead = 4096;
 constexpr std::size_t kMaxProperties = 1024;
 
 // The header read forwards from the start of the archive, fetching more as it goes: an archive of
@@ -111,7 +111,20 @@ FileContents MemorySource::Read(std::uint64_t offset, std::size_t length) {
 }
 
 FileContents FileSource::Read(std::uint64_t offset, std::size_t length) {
-    return files_.ReadFilePart(path_, offset, length);
+    const std::uint64_t keptEnd = keptOffset_ + kept_.size();
+    if (offset >= keptOffset_ && offset <= keptEnd) {
+        const auto from = static_cast<std::size_t>(offset - keptOffset_);
+        const std::size_t available = kept_.size() - from;
+        if (length <= available || keptEnd == size_) {
+            return {true, kept_.substr(from, std::min(length, available)), {}};
+        }
+    }
+    FileContents read = files_.ReadFilePart(path_, offset, length);
+    if (read.ok) {
+        kept_ = read.bytes;
+        keptOffset_ = offset;
+    }
+    return read;
 }
 
 bool PboEntry::Compressed() const {

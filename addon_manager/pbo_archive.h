@@ -42,7 +42,8 @@ class MemorySource final : public ByteSource {
     std::string_view bytes_;
 };
 
-// A file of `size` bytes (as its stamp said) read through the file layer, part by part.
+// A file of `size` bytes (as its stamp said) read through the file layer, part by part. The last
+// part read is kept: a small file's data often lies within the first part read of its header.
 class FileSource final : public ByteSource {
   public:
     FileSource(FileOps& files, std::string path, std::uint64_t size)
@@ -54,6 +55,8 @@ class FileSource final : public ByteSource {
     FileOps& files_;
     std::string path_;
     std::uint64_t size_;
+    std::string kept_;
+    std::uint64_t keptOffset_ = 0;
 };
 
 struct PboEntry {
