@@ -274,9 +274,12 @@ bool LooksLikeMissionText(std::string_view text) {
             if (depth > 0) --depth;
         } else if (depth == 0 && token.IsWord("class")) {
             const Token name = lexer.Next();
-            if (name.kind == TokenKind::Word && IsMissionClass(name.text) && lexer.Peek().Is('{')) {
-                return true;
+            if (name.kind != TokenKind::Word || !IsMissionClass(name.text)) continue;
+            if (lexer.Peek().Is(':')) {
+                lexer.Next();
+                if (lexer.Peek().kind == TokenKind::Word) lexer.Next();
             }
+            if (lexer.Peek().Is('{')) return true;
         }
     }
     return false;

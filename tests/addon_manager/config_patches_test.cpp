@@ -138,6 +138,7 @@ TEST(MissionAddons, OnlyTextWithAMissionClassLooksLikeAMission) {
     EXPECT_FALSE(LooksLikeMissionText("class CfgPatches { class Mission {}; };"));
     EXPECT_FALSE(LooksLikeMissionText("// class Mission {"));
     EXPECT_TRUE(LooksLikeMissionText("class Intro {};"));
+    EXPECT_TRUE(LooksLikeMissionText("class OutroWin: Base {};"));
 }
 
 }  // namespace
