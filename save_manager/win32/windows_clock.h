@@ -1,0 +1,14 @@
+// The real clock on Windows, with the time separator of the user's regional settings.
+#pragma once
+
+#include "save_rotation.h"
+
+namespace harrowgate {
+
+class WindowsClock final : public SaveClock {
+  public:
+    TimeOfDay Now() const override;
+    std::string TimeSeparator() const override;
+};
+
+}  // namespace harrowgate
