@@ -35,7 +35,9 @@ bool IsPunct(char c) {
 // would take away: comments and lines that start with "#".
 class Lexer {
   public:
-    explicit Lexer(std::string_view text) : text_(text) {}
+    // A byte order mark, as some editors write one, would stick to the first word.
+    explicit Lexer(std::string_view text)
+        : text_(text), pos_(text.starts_with("\xEF\xBB\xBF") ? 3 : 0) {}
 
     const Token& Peek() {
         if (!peeked_) peeked_ = Scan();
@@ -124,7 +126,7 @@ class Lexer {
     }
 
     std::string_view text_;
-    std::size_t pos_ = 0;
+    std::size_t pos_;
     bool lineStart_ = true;
     std::optional<Token> peeked_;
 };

@@ -52,6 +52,16 @@ TEST(ConfigPatches, KeepsACompleteCfgPatchesWhateverFollows) {
     EXPECT_EQ(ReadCfgPatchesNames("class CfgVehicles {};").names, Names{});
 }
 
+TEST(ConfigPatches, AByteOrderMarkIsNoPartOfTheFirstWord) {
+    EXPECT_EQ(ReadCfgPatchesNames("\xEF\xBB\xBF"
+                                  "class CfgPatches { class A {}; };")
+                  .names,
+              Names{"A"});
+    EXPECT_TRUE(
+        LooksLikeMissionText("\xEF\xBB\xBF"
+                             "class Mission {};"));
+}
+
 struct BrokenCase {
     const char* what;
     std::string text;
