@@ -35,7 +35,7 @@ bool LooksLikeMission(std::string_view bytes);
 // The same for a file or folder; reads no more of an archive than its list of files.
 bool IsMission(FileOps& files, const std::string& path);
 
-// An addon file in one of the four folders of `kAddonFolders`.
+// An addon file in \addons or \res\addons.
 struct AddonFile {
     std::size_t folder = 0;  // index into kAddonFolders
     std::string name;        // as on disk, ending .pbo (on) or .pbx (off)
