@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <fstream>
+#include <memory>
 
 #include "file_ops.h"
 #include "name_matching.h"
@@ -55,6 +55,35 @@ std::string Describe(DWORD error) {
 
 FileResult LastError() {
     return FileResult::Failure(Describe(GetLastError()));
+}
+
+// A file handle closed when it goes; handles rather than streams keep the C++ stream library
+// (a third of each program's size) out of the programs.
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using Handle = std::unique_ptr<void, HandleCloser>;
+
+Handle OpenForReading(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    return Handle(file == INVALID_HANDLE_VALUE ? nullptr : file);
+}
+
+bool WriteWhole(const char* path, std::string_view bytes) {
+    HANDLE raw =
+        CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (raw == INVALID_HANDLE_VALUE) return false;
+    const Handle file(raw);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD wrote = 0;
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        if (!::WriteFile(file.get(), bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0)
+            return false;
+        done += wrote;
+    }
+    return FlushFileBuffers(file.get()) != 0;
 }
 
 std::string Folder(const std::string& path) {
@@ -159,13 +188,13 @@ class WindowsFileOps final : public FileOps {
     }
 
     FileContents ReadFile(const std::string& path) override {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return {false, {}, FilePresent(path) ? kPermissionDenied : kFileNotFound};
+        const Handle file = OpenForReading(path);
+        if (!file) return {false, {}, FilePresent(path) ? kPermissionDenied : kFileNotFound};
         FileContents contents;
-        std::vector<char> chunk(64 * 1024);
-        while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
-               in.gcount() > 0) {
-            contents.bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        char chunk[64 * 1024];
+        DWORD got = 0;
+        while (::ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr) && got > 0) {
+            contents.bytes.append(chunk, got);
             if (contents.bytes.size() > kMaxReadBytes) return {false, {}, "File too large"};
         }
         return contents;
@@ -173,17 +202,29 @@ class WindowsFileOps final : public FileOps {
 
     FileContents ReadFilePart(const std::string& path, std::uint64_t offset,
                               std::size_t length) override {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return {false, {}, FilePresent(path) ? kPermissionDenied : kFileNotFound};
-        in.seekg(0, std::ios::end);
-        const auto size = static_cast<std::uint64_t>(std::max<std::streamoff>(in.tellg(), 0));
+        const Handle file = OpenForReading(path);
+        if (!file) return {false, {}, FilePresent(path) ? kPermissionDenied : kFileNotFound};
+        LARGE_INTEGER size{};
+        if (!GetFileSizeEx(file.get(), &size)) return {false, {}, Describe(GetLastError())};
         FileContents contents;
-        if (offset >= size) return contents;
-        length = static_cast<std::size_t>(std::min<std::uint64_t>(length, size - offset));
-        in.seekg(static_cast<std::streamoff>(offset));
+        const auto total = static_cast<std::uint64_t>(size.QuadPart);
+        if (offset >= total) return contents;
+        length = static_cast<std::size_t>(std::min<std::uint64_t>(length, total - offset));
+        LARGE_INTEGER at{};
+        at.QuadPart = static_cast<LONGLONG>(offset);
+        if (!SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN))
+            return {false, {}, Describe(GetLastError())};
         contents.bytes.resize(length);
-        in.read(contents.bytes.data(), static_cast<std::streamsize>(length));
-        contents.bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+        std::size_t done = 0;
+        DWORD got = 0;
+        while (done < length &&
+               ::ReadFile(file.get(), contents.bytes.data() + done,
+                          static_cast<DWORD>(std::min<std::size_t>(length - done, 1u << 30)), &got,
+                          nullptr) &&
+               got > 0) {
+            done += got;
+        }
+        contents.bytes.resize(done);
         return contents;
     }
 
@@ -206,14 +247,9 @@ class WindowsFileOps final : public FileOps {
         const std::string folder = Folder(path);
         if (GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "hgt", 0, temp) == 0)
             return LastError();
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            if (!out) {
-                DeleteFileA(temp);
-                return FileResult::Failure("Disk full");
-            }
+        if (!WriteWhole(temp, bytes)) {
+            DeleteFileA(temp);
+            return FileResult::Failure("Disk full");
         }
         // ReplaceFileA keeps the old file's attributes and permissions; a move makes a new file.
         const bool replacing = FileExists(path);
