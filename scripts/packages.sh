@@ -6,5 +6,5 @@ HARROWGATE_PACKAGES=(
     xvfb xauth xdotool desktop-file-utils imagemagick
     dpkg-dev lintian appstream
     clang libclang-rt-14-dev
-    g++-mingw-w64-x86-64-posix wine64
+    g++-mingw-w64-x86-64-posix wine64 nsis zip unzip
 )

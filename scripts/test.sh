@@ -33,12 +33,16 @@ run_build() {
 run_build ci -DHARROWGATE_BUILD_BENCH=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_build sanitize -DHARROWGATE_SANITIZE=ON
-echo "=== Debian package ==="
-deb=$("$root/scripts/package.sh" "$root/build/package")
+echo "=== release: Debian package, Windows installer and zip ==="
+release=$("$root/scripts/package.sh" "$root/build/release")
+deb=$(grep '\.deb$' <<<"$release")
 "$root/tests/packaging/package_test.sh" "$deb" "$root/build/ci/tests/fixtures/make_demo" \
     "$root/build/ci/bench/startup_timer"
 echo "=== windows build (under Wine) ==="
 "$root/scripts/windows-tests.sh" "$root/build/windows" "$root/build/ci"
+echo "=== Windows release (under Wine) ==="
+"$root/tests/packaging/windows_release_test.sh" "$(grep -- '-setup\.exe$' <<<"$release")" \
+    "$(grep -- '-windows\.zip$' <<<"$release")" "$root/build/release-test"
 # After the Windows tests, whose wineboot prefix seeds the registry fuzzer.
 if command -v clang++ >/dev/null; then
     echo "=== fuzzing, 60 s a target ==="
