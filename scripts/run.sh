@@ -52,22 +52,11 @@ if [ "$windows" -eq 1 ]; then
     cmake --build "$windows_build" -j "$(nproc)" --target "${program}_win32"
     exe=$(find "$windows_build/$folder/win32" -maxdepth 1 -iname "$program.exe" | head -1)
     wine=/usr/lib/wine/wine64
-    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     if [ "$demo" -eq 1 ]; then
-        # Wine wants a prefix it made itself: the demo's game folder and registry values go into
-        # one of its own, as an installer would put them.
-        demo_prefix=$WINEPREFIX
-        export WINEPREFIX="$build/demo-wine"
-        [ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot -i </dev/null >/dev/null 2>&1
-        game="$WINEPREFIX/drive_c/Program Files/Codemasters"
-        rm -rf "$game"
-        mkdir -p "$game"
-        cp -a "$demo_prefix/drive_c/Program Files/Codemasters/." "$game/"
-        key='HKLM\Software\Codemasters\Operation Flashpoint'
-        "$wine" reg add "$key" /v MAIN /d 'C:\Program Files\Codemasters\Operation Flashpoint' \
-            /f /reg:32 >/dev/null 2>&1
-        "$wine" reg add 'HKCU\Software\Codemasters\Operation Flashpoint' /v 'Player Name' \
-            /d Ranger /f >/dev/null 2>&1
+        # Wine wants a prefix it made itself: the demo goes into one of its own.
+        source "$root/scripts/wine-demo.sh"
+        wine_demo_prefix "$WINEPREFIX" "$build/demo-wine"
         echo "Demo installation in the Wine prefix $WINEPREFIX"
     fi
     exec "$wine" "$exe"

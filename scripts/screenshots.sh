@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Retakes the screenshots the AppStream metadata points at (packaging/screenshots/): both
-# programs on the demo installation, on a virtual screen, each window captured alone.
+# Retakes the screenshots of packaging/screenshots/: both programs on the demo installation, on
+# a virtual screen, each window captured alone; the Qt windows (which the AppStream metadata
+# points at) and the native Windows ones under Wine (name-windows.png).
 #   scripts/screenshots.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +16,7 @@ export XDG_RUNTIME_DIR
 
 source "$root/scripts/virtual-display.sh"
 start_virtual_display
-trap 'kill $virtual_display 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; kill $virtual_display 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 mkdir -p "$root/packaging/screenshots"
 for program in quellar:addon_manager:"Harrowgate Addon Manager" brisvane:save_manager:"Harrowgate Brisvane"; do
@@ -31,4 +32,23 @@ for program in quellar:addon_manager:"Harrowgate Addon Manager" brisvane:save_ma
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     echo "packaging/screenshots/$name.png"
+done
+
+windows_build="$root/build/run-windows"
+cmake -S "$root" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DHARROWGATE_BUILD_GUI=OFF -DHARROWGATE_BUILD_TESTS=OFF >/dev/null
+cmake --build "$windows_build" -j "$(nproc)" --target quellar_win32 brisvane_win32 >/dev/null
+source "$root/scripts/wine-demo.sh"
+wine_demo_prefix "$WINEPREFIX" "$build/screenshot-wine"
+for program in quellar:addon_manager:"Harrowgate Addon Manager" brisvane:save_manager:"Harrowgate Brisvane"; do
+    IFS=: read -r name folder title <<<"$program"
+    exe=$(find "$windows_build/$folder/win32" -maxdepth 1 -iname "$name.exe")
+    /usr/lib/wine/wine64 "$exe" >/dev/null 2>&1 &
+    window=$(xdotool search --sync --name "^$title")
+    if [ "$name" = brisvane ]; then xdotool windowfocus --sync "$window" key Down Return; fi
+    sleep 2  # let it paint
+    import -window "$window" "$root/packaging/screenshots/$name-windows.png"
+    /usr/lib/wine/wineserver -k
+    /usr/lib/wine/wineserver -w
+    echo "packaging/screenshots/$name-windows.png"
 done
