@@ -67,10 +67,11 @@ WINEPREFIX=$("$build/bench/make_bench_install" "$build/startup-install" "$megaby
 export WINEPREFIX
 results=$(mktemp)
 for _ in $(seq 1 "$rounds"); do
-    for program in bare text quellar brisvane; do
+    for program in bare text list quellar brisvane; do
         case $program in
             bare) command=("$build/bench/bare_window") ;;
             text) command=("$build/bench/bare_window" --text) ;;
+            list) command=("$build/bench/bare_window" --list) ;;
             quellar) command=("$build/addon_manager/qt/quellar") ;;
             brisvane) command=("$build/save_manager/qt/brisvane") ;;
         esac
@@ -79,16 +80,73 @@ for _ in $(seq 1 "$rounds"); do
 done
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 declare -A seconds peak
-for program in bare text quellar brisvane; do
+for program in bare text list quellar brisvane; do
     seconds[$program]=$(awk -v p="$program" '$1 == p { print $2 }' "$results" | median)
     peak[$program]=$(awk -v p="$program" '$1 == p { print $3 }' "$results" | median)
 done
 rm -f "$results"
-echo "($megabytes MB system.reg, $addons addons; 'bare' is a Qt window with a title only, 'text' the same with one line of text)"
-printf "%-10s %9s %10s %12s %12s\n" program time "peak kB" "time/bare" "time/text"
-for program in bare text quellar brisvane; do
+echo "($megabytes MB system.reg, $addons addons; 'bare' is a Qt window with a title only, 'text' the"
+echo " same with one line of text, 'list' with one list of three lines and one button)"
+printf "%-10s %9s %10s %14s %14s %14s\n" program time "peak kB" "/bare" "/text" "/list"
+for program in bare text list quellar brisvane; do
     awk -v p="$program" -v t="${seconds[$program]}" -v m="${peak[$program]}" \
-        -v tb="${seconds[bare]}" -v tt="${seconds[text]}" -v mb="${peak[bare]}" -v mt="${peak[text]}" \
-        'BEGIN { printf "%-10s %7.1fms %10d %6.2fx/%4.2fx %6.2fx/%4.2fx  (time/peak memory)\n",
-                 p, t * 1000, m, t / tb, m / mb, t / tt, m / mt }'
+        -v tb="${seconds[bare]}" -v tt="${seconds[text]}" -v tl="${seconds[list]}" \
+        -v mb="${peak[bare]}" -v mt="${peak[text]}" -v ml="${peak[list]}" \
+        'BEGIN { printf "%-10s %7.1fms %10d %6.2fx/%5.2fx %6.2fx/%5.2fx %6.2fx/%5.2fx\n",
+                 p, t * 1000, m, t / tb, m / mb, t / tt, m / mt, t / tl, m / ml }'
 done
+echo "(each ratio: time/peak memory)"
+
+echo "=== the Windows programs under Wine: start-up until the window is mapped ==="
+windows_build="$root/build/bench-windows"
+cmake -S "$root" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DHARROWGATE_BUILD_GUI=OFF -DHARROWGATE_BUILD_TESTS=OFF >/dev/null
+cmake --build "$windows_build" -j "$(nproc)" --target quellar_win32 brisvane_win32 \
+    bare_window_win32 >/dev/null
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+export WINEPREFIX="$build/bench-wine" WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+[ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot -i </dev/null >/dev/null 2>&1
+game="$WINEPREFIX/drive_c/Games/OFP"
+rm -rf "$game"
+mkdir -p "$game/AddOns" "$game/Users/Ranger/Saved/campaigns/1985"
+for number in $(seq 1 "$addons"); do : >"$game/AddOns/addon$number.pbo"; done
+"$wine" reg add 'HKLM\Software\Codemasters\Operation Flashpoint' /v MAIN /d 'C:\Games\OFP' /f \
+    /reg:32 >/dev/null 2>&1
+"$wine" reg add 'HKCU\Software\Codemasters\Operation Flashpoint' /v 'Player Name' /d Ranger /f \
+    >/dev/null 2>&1
+# One server for every start, as on a desktop where Wine already runs.
+"$wineserver" -p
+trap '"$wineserver" -k 2>/dev/null || true; kill ${virtual_display:-} 2>/dev/null || true' EXIT
+declare -A spread exe=(
+    [bare]=$(find "$windows_build/bench/win32" -name '*.exe' | head -1)
+    [quellar]=$(find "$windows_build/addon_manager/win32" -maxdepth 1 -iname 'quellar.exe')
+    [brisvane]=$(find "$windows_build/save_manager/win32" -maxdepth 1 -iname 'brisvane.exe')
+)
+results=$(mktemp)
+for _ in $(seq 1 "$rounds"); do
+    for program in bare quellar brisvane; do
+        echo "$program $("$build/bench/startup_timer" "$wine" "${exe[$program]}")" >>"$results"
+    done
+done
+for program in bare quellar brisvane; do
+    seconds[$program]=$(awk -v p="$program" '$1 == p { print $2 }' "$results" | median)
+    peak[$program]=$(awk -v p="$program" '$1 == p { print $3 }' "$results" | median)
+    spread[$program]=$(awk -v p="$program" '$1 == p { print $2 * 1000 }' "$results" | sort -n |
+        awk '{ v[NR] = $1 } END { printf "%.0f-%.0f ms", v[1], v[NR] }')
+done
+echo "($addons addons; 'bare' is a window of the same Win32 layer with one list and one button)"
+printf "%-10s %9s %14s %10s %9s %11s %s\n" program time spread "peak kB" "time/bare" \
+    "memory/bare" "stripped .exe"
+for program in bare quellar brisvane; do
+    stripped=$(mktemp)
+    x86_64-w64-mingw32-strip -o "$stripped" "${exe[$program]}"
+    size=$(stat -c %s "$stripped")
+    rm -f "$stripped"
+    awk -v p="$program" -v t="${seconds[$program]}" -v m="${peak[$program]}" \
+        -v s="${spread[$program]}" -v tb="${seconds[bare]}" -v mb="${peak[bare]}" -v b="$size" \
+        'BEGIN { printf "%-10s %7.1fms %14s %10d %8.2fx %10.2fx %8.0f KB\n",
+                 p, t * 1000, s, m, t / tb, m / mb, b / 1024 }'
+done
+rm -f "$results"

@@ -13,18 +13,24 @@ GameLocation ChooseGameLocation(const std::optional<std::string>& prefixOption) 
     if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0') {
         input.winePrefix = prefix;
     }
-    const PrefixSearchResult result = SearchGamePrefix(input);
     GameLocation location;
+    if (const auto given = GivenPrefix(input)) {
+        // The named prefix is used whatever it holds; why the game is not there is worked out
+        // only if the lookup fails, so that its registry is not read twice at every start.
+        UseWinePrefix(given->path, given->label);
+        SetPrefixSearchReport([input] { return SearchGamePrefix(input).looked; });
+        location.label = "Wine";
+        return location;
+    }
+    const PrefixSearchResult result = SearchGamePrefix(input);
     location.messages = result.problems;
     if (result.chosen) {
         UseWinePrefix(result.chosen->path, result.chosen->label);
-        // A prefix the player named may still lack the game: say what was found if so.
-        SetPrefixSearchReport(result.looked);
     } else {
         // The lookup that follows fails with the game's own message; the places go with it.
         UseWinePrefix(HomeFolder() + "/.wine", "Wine");
-        SetPrefixSearchReport(result.looked);
     }
+    SetPrefixSearchReport([looked = result.looked] { return looked; });
     if (!result.others.empty()) {
         std::string message = "Using the Wine prefix " + result.chosen->path + " (" +
                               result.chosen->label +

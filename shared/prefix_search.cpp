@@ -27,9 +27,16 @@ class Search {
   public:
     explicit Search(const PrefixSearchInput& input) : input_(input) {}
 
+    std::optional<PrefixPlace> Given() const {
+        if (input_.commandLine)
+            return PrefixPlace{Expanded(*input_.commandLine).string(), "--prefix"};
+        if (input_.winePrefix)
+            return PrefixPlace{Expanded(*input_.winePrefix).string(), "WINEPREFIX"};
+        return std::nullopt;
+    }
+
     PrefixSearchResult Run() {
-        if (input_.commandLine) return Only(*input_.commandLine, "--prefix");
-        if (input_.winePrefix) return Only(*input_.winePrefix, "WINEPREFIX");
+        if (const auto given = Given()) return Only(*given);
         Lutris();
         Folders(Home("Games"), "Games");
         Folders(Home(".local/share/bottles/bottles"), "Bottles");
@@ -250,13 +257,13 @@ class Search {
     }
 
     // A prefix named by the player is used whatever it holds; why it may not do is kept.
-    PrefixSearchResult Only(const std::string& path, const std::string& label) {
+    PrefixSearchResult Only(const PrefixPlace& given) {
         std::timespec written{};
-        const fs::path prefix = Expanded(path);
-        if (const auto why = Disqualified(prefix, label, written); why && !why->empty()) {
-            Looked(prefix, label, *why);
+        const fs::path prefix = given.path;
+        if (const auto why = Disqualified(prefix, given.label, written); why && !why->empty()) {
+            Looked(prefix, given.label, *why);
         }
-        result_.chosen = PrefixPlace{prefix.string(), label};
+        result_.chosen = given;
         return std::move(result_);
     }
 
@@ -270,6 +277,10 @@ class Search {
 
 PrefixSearchResult SearchGamePrefix(const PrefixSearchInput& input) {
     return Search(input).Run();
+}
+
+std::optional<PrefixPlace> GivenPrefix(const PrefixSearchInput& input) {
+    return Search(input).Given();
 }
 
 std::vector<std::string> SteamLibraryPaths(const std::string& vdf) {

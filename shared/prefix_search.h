@@ -33,6 +33,9 @@ struct PrefixSearchResult {
 };
 
 PrefixSearchResult SearchGamePrefix(const PrefixSearchInput& input);
+// The prefix the player named (--prefix, else $WINEPREFIX), which is used whatever it holds;
+// nothing when none was named. Reads nothing.
+std::optional<PrefixPlace> GivenPrefix(const PrefixSearchInput& input);
 
 // The values of the "path" keys of a Steam libraryfolders.vdf.
 std::vector<std::string> SteamLibraryPaths(const std::string& vdf);

@@ -19,8 +19,13 @@ std::optional<Choice>& Chosen() {
     return chosen;
 }
 
-std::vector<std::string>& Report() {
-    static std::vector<std::string> report;
+struct Report {
+    std::function<std::vector<std::string>()> make;
+    std::optional<std::vector<std::string>> made;
+};
+
+Report& TheReport() {
+    static Report report;
     return report;
 }
 
@@ -54,12 +59,14 @@ void UseWinePrefix(std::string path, std::string label) {
     Chosen() = Choice{std::move(path), std::move(label)};
 }
 
-void SetPrefixSearchReport(std::vector<std::string> looked) {
-    Report() = std::move(looked);
+void SetPrefixSearchReport(std::function<std::vector<std::string>()> looked) {
+    TheReport() = Report{std::move(looked), std::nullopt};
 }
 
 const std::vector<std::string>& PrefixSearchReport() {
-    return Report();
+    Report& report = TheReport();
+    if (!report.made) report.made = report.make ? report.make() : std::vector<std::string>();
+    return *report.made;
 }
 
 }  // namespace harrowgate

@@ -3,6 +3,7 @@
 // the convention every Wine tool follows.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@ std::string WinePrefixLabel();
 std::string HomeFolder();
 
 void UseWinePrefix(std::string path, std::string label);
-// Every place looked at and why none did, when the search found no prefix with the game.
-void SetPrefixSearchReport(std::vector<std::string> looked);
+// Every place looked at and why none did, for when the game is not found. Worked out only when
+// first asked for: where the player named the prefix, that means reading its registry, which
+// the lookup reads anyway.
+void SetPrefixSearchReport(std::function<std::vector<std::string>()> looked);
 const std::vector<std::string>& PrefixSearchReport();
 
 }  // namespace harrowgate

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <tuple>
 
 #include "fake_install.h"
 #include "temp_folder.h"
+#include "wine_prefix.h"
 
 namespace harrowgate {
 namespace {
@@ -160,6 +162,33 @@ TEST_F(PrefixSearchTest, ThePrefixGivenWinsOverEverything) {
     EXPECT_NE(Joined(result.looked).find("the game is not registered in it"), std::string::npos);
     result = Search("~/given");
     EXPECT_EQ(result.chosen->path, given.string());
+}
+
+// A named prefix is taken as it is, before anything of it is read: the lookup reads its
+// registry anyway, and the reasons are worked out only if that fails.
+TEST_F(PrefixSearchTest, ANamedPrefixIsTakenWithoutReadingIt) {
+    const fs::path given = Prefix("given");
+    for (const auto& [commandLine, environment, path, label] :
+         {std::tuple{std::optional<std::string>("~/given"), std::optional<std::string>("/env"),
+                     given.string(), "--prefix"},
+          {std::nullopt, "/nowhere/at all", "/nowhere/at all", "WINEPREFIX"}}) {
+        const auto place = GivenPrefix({commandLine, environment, home_.string()});
+        ASSERT_TRUE(place);
+        EXPECT_EQ(place->path, path);
+        EXPECT_EQ(place->label, label);
+    }
+    EXPECT_FALSE(GivenPrefix({std::nullopt, std::nullopt, home_.string()}));
+
+    int searches = 0;
+    SetPrefixSearchReport([&] {
+        ++searches;
+        return std::vector<std::string>{"why"};
+    });
+    EXPECT_EQ(searches, 0);
+    EXPECT_EQ(PrefixSearchReport(), std::vector<std::string>{"why"});
+    EXPECT_EQ(PrefixSearchReport(), std::vector<std::string>{"why"});
+    EXPECT_EQ(searches, 1);
+    SetPrefixSearchReport({});
 }
 
 TEST_F(PrefixSearchTest, TheRegistryWrittenLastWinsAndTheOthersAreNamed) {
