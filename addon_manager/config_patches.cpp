@@ -11,10 +11,21 @@ namespace {
 
 enum class TokenKind { End, Word, String, Punct };
 
+// A view into the text being read: words and strings are many, and most are never kept.
 struct Token {
     TokenKind kind = TokenKind::End;
-    std::string text;
+    std::string_view text;
+    bool doubledQuotes = false;  // a string whose "" stand for "
 
+    std::string Value() const {
+        if (!doubledQuotes) return std::string(text);
+        std::string value;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            value.push_back(text[i]);
+            if (text[i] == '"') ++i;
+        }
+        return value;
+    }
     bool Is(char punct) const {
         return kind == TokenKind::Punct && text.size() == 1 && text[0] == punct;
     }
@@ -28,7 +39,19 @@ bool IsSpace(char c) {
 }
 
 bool IsPunct(char c) {
-    return std::string_view("{}[]=;:,").find(c) != std::string_view::npos;
+    switch (c) {
+        case '{':
+        case '}':
+        case '[':
+        case ']':
+        case '=':
+        case ';':
+        case ':':
+        case ',':
+            return true;
+        default:
+            return false;
+    }
 }
 
 // Splits class text into words, strings and punctuation, skipping what the game's preprocessor
@@ -57,32 +80,33 @@ class Lexer {
         lineStart_ = false;
         const char c = text_[pos_];
         if (c == '"') return String();
-        if (IsPunct(c)) return {TokenKind::Punct, std::string(1, text_[pos_++])};
+        if (IsPunct(c)) return {TokenKind::Punct, text_.substr(pos_++, 1)};
         const std::size_t start = pos_;
         while (pos_ < text_.size() && !IsSpace(text_[pos_]) && !IsPunct(text_[pos_]) &&
                text_[pos_] != '"' && !CommentAt(pos_)) {
             ++pos_;
         }
-        return {TokenKind::Word, std::string(text_.substr(start, pos_ - start))};
+        return {TokenKind::Word, text_.substr(start, pos_ - start)};
     }
 
     // A doubled quote stands for one; a string ends at its line's end if its quote is missing, so
     // that one stray quote does not swallow the rest of the file.
     Token String() {
         Token token{TokenKind::String, {}};
-        ++pos_;
+        const std::size_t start = ++pos_;
         while (pos_ < text_.size() && text_[pos_] != '\n') {
             if (text_[pos_] == '"') {
                 if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
-                    token.text.push_back('"');
+                    token.doubledQuotes = true;
                     pos_ += 2;
                     continue;
                 }
-                ++pos_;
+                token.text = text_.substr(start, pos_++ - start);
                 return token;
             }
-            token.text.push_back(text_[pos_++]);
+            ++pos_;
         }
+        token.text = text_.substr(start, pos_ - start);
         return token;
     }
 
@@ -148,13 +172,14 @@ std::string WalkClasses(std::string_view text, OnClass onClass, OnWord onWord, O
             if (name.kind != TokenKind::Word) return "a class without a name";
             Token after = lexer.Next();
             if (after.Is(':')) {
-                if (lexer.Next().kind != TokenKind::Word) return "class " + name.text + ": no base";
+                if (lexer.Next().kind != TokenKind::Word)
+                    return "class " + name.Value() + ": no base";
                 after = lexer.Next();
             }
             if (after.Is(';')) continue;  // a declaration only
-            if (!after.Is('{')) return "class " + name.text + " has no body";
+            if (!after.Is('{')) return "class " + name.Value() + " has no body";
             if (frames.size() == kMaxClassDepth) return "classes nested too deeply";
-            frames.push_back({name.text});
+            frames.push_back({name.Value()});
             onClass(frames);
         } else if (token.Is('{')) {
             if (frames.size() == kMaxClassDepth) return "classes nested too deeply";
@@ -210,7 +235,7 @@ std::string ReadArray(Lexer& lexer, UniqueNames& names) {
         } else if (token.Is('}')) {
             if (--depth == 0) return {};
         } else if (token.kind == TokenKind::String || token.kind == TokenKind::Word) {
-            names.Add(std::move(token.text));
+            names.Add(token.Value());
         }
     }
 }
