@@ -12,6 +12,7 @@
 #include "recording_prompts.h"
 #include "recording_view.h"
 #include "scripted_keys.h"
+#include "start_cases.h"
 #include "temp_folder.h"
 
 namespace harrowgate::brisvane {
@@ -246,15 +247,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveFormLayoutTest,
                                         {1085, 480, 2055, 990}}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-struct StartCase {
-    const char* label;
-    fixtures::FakeInstallOptions options;
-    const char* message;
-    friend std::ostream& operator<<(std::ostream& out, const StartCase& c) {
-        return out << c.label;
-    }
-};
-
 class SaveFormFatalTest : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(SaveFormFatalTest, AFailedLookupEndsTheStartBeforeTheTimerRuns) {
@@ -274,12 +266,8 @@ TEST_P(SaveFormFatalTest, AFailedLookupEndsTheStartBeforeTheTimerRuns) {
     EXPECT_EQ(keys.queries, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SaveFormFatalTest,
-    ::testing::Values(
-        StartCase{"NoGame", {.registerGame = false}, "OFP not registered correctly"},
-        StartCase{"NoPlayer", {.registerPlayer = false}, "OFP User not registered correctly"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, SaveFormFatalTest, ::testing::ValuesIn(kFailedStarts),
+                         StartCaseName);
 
 class MissingCampaignsFormTest : public SaveFormTest {
   protected:

@@ -26,6 +26,7 @@
 #include "local_clock.h"
 #include "recording_prompts.h"
 #include "scripted_keys.h"
+#include "start_cases.h"
 #include "tab_order.h"
 #include "temp_folder.h"
 
@@ -395,15 +396,6 @@ TEST_F(SaveWindowTest, ControlsStandWhereTheDesignPutsThem) {
               (Names{"Dir1", "Drive1", "Command1", "Check1", "Text1", "File1", "Command2"}));
 }
 
-struct StartCase {
-    const char* label;
-    fixtures::FakeInstallOptions options;
-    const char* message;
-    friend std::ostream& operator<<(std::ostream& out, const StartCase& c) {
-        return out << c.label;
-    }
-};
-
 class SaveWindowFatalTest : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(SaveWindowFatalTest, AFailedLookupEndsBeforeTheWindowAppears) {
@@ -435,12 +427,8 @@ TEST_P(SaveWindowFatalTest, AFailedLookupEndsBeforeTheWindowAppears) {
     EXPECT_EQ(FolderNames(startFolder), Names{"save.fps"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SaveWindowFatalTest,
-    ::testing::Values(
-        StartCase{"NoGame", {.registerGame = false}, "OFP not registered correctly"},
-        StartCase{"NoPlayer", {.registerPlayer = false}, "OFP User not registered correctly"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, SaveWindowFatalTest, ::testing::ValuesIn(kFailedStarts),
+                         StartCaseName);
 
 class MissingCampaignsTest : public SaveWindowTest {
   protected:

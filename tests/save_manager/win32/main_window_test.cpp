@@ -18,6 +18,7 @@
 #include "program.h"
 #include "recording_prompts.h"
 #include "scripted_keys.h"
+#include "start_cases.h"
 #include "temp_folder.h"
 #include "windows_clock.h"
 
@@ -578,15 +579,6 @@ TEST_F(SaveWin32WindowTest, ClosingEndsTheMessageLoop) {
     }
 }
 
-struct StartCase {
-    const char* label;
-    fixtures::FakeInstallOptions options;
-    const char* message;
-    friend std::ostream& operator<<(std::ostream& out, const StartCase& c) {
-        return out << c.label;
-    }
-};
-
 class SaveWin32FatalTest : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(SaveWin32FatalTest, AFailedLookupEndsBeforeTheWindowShowsOrTheTimerRuns) {
@@ -614,12 +606,8 @@ TEST_P(SaveWin32FatalTest, AFailedLookupEndsBeforeTheWindowShowsOrTheTimerRuns) 
     EXPECT_EQ(keys.queries, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SaveWin32FatalTest,
-    ::testing::Values(
-        StartCase{"NoGame", {.registerGame = false}, "OFP not registered correctly"},
-        StartCase{"NoPlayer", {.registerPlayer = false}, "OFP User not registered correctly"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, SaveWin32FatalTest, ::testing::ValuesIn(kFailedStarts),
+                         StartCaseName);
 
 TEST(SystemDrives, AreTheDriveLettersFromTheSystem) {
     const auto files = MakeSystemFileOps();
