@@ -11,7 +11,10 @@ namespace harrowgate::quellar {
 namespace {
 
 constexpr const char* kSaveFilter = "Text (*.txt)|*.txt|All Files (*.*)|*.*";
-constexpr const char* kLoadFilter = "Text (*.txt;*.txtf)|*.txt;*.txtf|All Files (*.*)|*.*";
+constexpr const char* kLoadFilter =
+    "Templates and missions (*.txt;*.txtf;mission.sqm;*.pbo)|*.txt;*.txtf;mission.sqm;*.pbo|"
+    "Text (*.txt;*.txtf)|*.txt;*.txtf|All Files (*.*)|*.*";
+constexpr const char* kMissionTitle = "Mission Addons";
 // The outer width: the client width 6390 plus the two 60-twip side borders.
 constexpr int kOuterWidth = 6510;
 constexpr int kListHeightAllowance = 800;
@@ -20,6 +23,8 @@ constexpr auto kPaintInterval = std::chrono::milliseconds(40);
 // A report longer than this shows its first names only; the clipboard still gets them all.
 constexpr std::size_t kMaxReportedNames = 40;
 constexpr std::size_t kMaxReportedNameLength = 120;
+// Damaged files are told below the needs; a folder full of them must not push those away.
+constexpr std::size_t kMaxReportedProblems = 10;
 
 std::vector<std::string> SplitLines(const std::string& missing) {
     std::vector<std::string> names;
@@ -32,7 +37,59 @@ std::vector<std::string> SplitLines(const std::string& missing) {
     return names;
 }
 
+// The missing list as a template load gives it: CR LF before each name.
+std::string MissingList(const std::vector<std::string>& names) {
+    std::string list;
+    for (const auto& name : names) list += "\r\n" + name;
+    return list;
+}
+
+std::string NeedText(const NeededAddon& need) {
+    if (need.state == NeedState::Missing) return need.name + ": missing";
+    if (need.state == NeedState::Game || !need.provider) return need.name + ": the game's own";
+    return need.name + ": " + need.provider->SubPath() + " (" + NeedStateName(need.state) +
+           (need.byFileName ? ", by file name)" : ")");
+}
+
+// What a player has to act on comes first.
+int Urgency(NeedState state) {
+    switch (state) {
+        case NeedState::Missing:
+            return 0;
+        case NeedState::Inactive:
+            return 1;
+        case NeedState::Active:
+            return 2;
+        case NeedState::Game:
+            break;
+    }
+    return 3;
+}
+
 }  // namespace
+
+std::string MissionNeedsReport(const std::string& mission, const MissionNeeds& needs) {
+    // Files that could not be read matter only for what is needed.
+    if (needs.needs.empty()) return mission + " needs no addons.";
+    std::vector<const NeededAddon*> sorted;
+    for (const auto& need : needs.needs) sorted.push_back(&need);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) {
+        return Urgency(a->state) < Urgency(b->state);
+    });
+    std::string report = mission + " needs these addons:\r\n";
+    for (std::size_t i = 0; i < std::min(sorted.size(), kMaxReportedNames); ++i)
+        report += "\r\n" + NeedText(*sorted[i]);
+    if (sorted.size() > kMaxReportedNames)
+        report += "\r\n(and " + std::to_string(sorted.size() - kMaxReportedNames) + " more)";
+    if (!needs.problems.empty()) report += "\r\n\r\nThese files could not be read:";
+    for (std::size_t i = 0; i < std::min(needs.problems.size(), kMaxReportedProblems); ++i)
+        report += "\r\n" + needs.problems[i];
+    if (needs.problems.size() > kMaxReportedProblems) {
+        report +=
+            "\r\n(and " + std::to_string(needs.problems.size() - kMaxReportedProblems) + " more)";
+    }
+    return report;
+}
 
 std::string MissingReport(const std::string& missing) {
     std::vector<std::string> names = SplitLines(missing);
@@ -74,6 +131,7 @@ bool MainForm::Form_Load() {
     }
     catalogue_ = std::make_unique<AddonCatalogue>(files_, game.value);
     catalogue_->SetAddonFolder(kStandardAddonsSubPath);
+    patches_ = std::make_unique<PatchIndex>(files_, game.value);
     ShowAddonFolder();
     view_.SetOptionChecked(1);
     view_.SetMarkerVisible(false);
@@ -218,10 +276,55 @@ void MainForm::SaveAddonTemplate() {
     if (!written.ok) ShowError(written.error);
 }
 
+std::size_t MainForm::FolderIndex() const {
+    std::size_t index = 0;
+    while (index < kAddonFolders.size() &&
+           catalogue_->addonFolder() != kAddonFolders[index].subPath)
+        ++index;
+    return index;
+}
+
+std::string MainForm::SwitchToTemplate(const std::vector<std::string>& names, TemplateMode mode) {
+    RefreshList(0);
+    const KeepAlive keepAlive = KeepPainted();
+    DeactivateAllAddons(*catalogue_, ActiveListNames(), keepAlive);
+    return ActivateTemplateAddons(*catalogue_, names, mode, keepAlive);
+}
+
+void MainForm::ReportLoad(const std::string& missing) {
+    if (missing.empty()) {
+        prompts_.Message("All Addons in the template located successfully!",
+                         MessageIcon::Information, "Addons Activated");
+    } else {
+        prompts_.Message(MissingReport(missing), MessageIcon::Critical, kMissionTitle);
+        prompts_.SetClipboardText(missing);
+    }
+}
+
+void MainForm::LoadMission(const std::string& path) {
+    // Read whole before anything is switched, as a template is.
+    const MissionAddonNames read = ReadMissionNeeds(files_, path);
+    if (!read.ok) {
+        ShowError(read.error);
+        return;
+    }
+    const MissionNeeds needs = CheckMissionNeeds(*patches_, read.names);
+    // The names no addon provides, then any provider that could not be switched on.
+    const std::string missing =
+        MissingList(MissingNames(needs)) +
+        SwitchToTemplate(TemplateNamesFor(needs, FolderIndex()), TemplateMode::Plain);
+    ReportLoad(missing);
+}
+
 void MainForm::LoadAddonTemplate() {
     const auto chosen = prompts_.OpenFileName(StartFolder(), lastDialogName_, kLoadFilter);
     if (chosen && !chosen->empty()) {
         lastDialogName_ = *chosen;
+        if (IsMission(files_, *chosen)) {
+            LoadMission(*chosen);
+            RefreshLists();
+            return;
+        }
         const TemplateMode mode = TemplateModeFor(*chosen);
         if (mode == TemplateMode::Invalid) {
             ShowError("Invalid file type");
@@ -233,18 +336,7 @@ void MainForm::LoadAddonTemplate() {
         if (!contents.ok) {
             ShowError(contents.error);
         } else {
-            const std::vector<std::string> names = ParseAddonTemplate(contents.bytes);
-            RefreshList(0);
-            const KeepAlive keepAlive = KeepPainted();
-            DeactivateAllAddons(*catalogue_, ActiveListNames(), keepAlive);
-            const std::string missing = ActivateTemplateAddons(*catalogue_, names, mode, keepAlive);
-            if (missing.empty()) {
-                prompts_.Message("All Addons in the template located successfully!",
-                                 MessageIcon::Information, "Addons Activated");
-            } else {
-                prompts_.Message(MissingReport(missing), MessageIcon::Critical, "Mission Addons");
-                prompts_.SetClipboardText(missing);
-            }
+            ReportLoad(SwitchToTemplate(ParseAddonTemplate(contents.bytes), mode));
         }
     }
     RefreshLists();
@@ -259,7 +351,8 @@ void MainForm::PBO_Click(int index) {
 void MainForm::PBO_MouseDown(int index, int button) {
     if (button != 2) return;
     popupListIndex_ = static_cast<std::int16_t>(index);
-    view_.ShowPopupMenu();
+    const std::size_t folder = FolderIndex();
+    view_.ShowPopupMenu(folder == 2 || folder == 3);
 }
 
 void MainForm::mnuPop_Click() {
@@ -267,6 +360,53 @@ void MainForm::mnuPop_Click() {
     for (int row = 0; row < list.count(); ++row) {
         if (!IsOfficialAddon(list.ItemText(row))) list.SetSelected(row, true);
     }
+}
+
+void MainForm::mnuNeeds_Click() {
+    Guarded([&] {
+        const FileListModel& list = PBO_[static_cast<std::size_t>(popupListIndex_)];
+        // The current entry when it is selected: a list keeps a current entry even with
+        // nothing selected.
+        int row = list.CurrentIndex();
+        if (row < 0 || row >= list.count() || !list.Selected(row)) {
+            row = 0;
+            while (row < list.count() && !list.Selected(row)) ++row;
+        }
+        if (row >= list.count()) {
+            ShowError("Nothing Selected");
+            return;
+        }
+        const std::string mission = list.ItemText(row);
+        const MissionAddonNames read = ReadMissionNeeds(files_, list.folder() + "\\" + mission);
+        if (!read.ok) {
+            ShowError(read.error);
+            return;
+        }
+        const MissionNeeds needs = CheckMissionNeeds(*patches_, read.names);
+        std::string report = MissionNeedsReport(mission, needs);
+        const std::string missing = MissingList(MissingNames(needs));
+        if (!missing.empty()) {
+            report += "\r\n\r\n(missing names added to clipboard)";
+            prompts_.SetClipboardText(missing);
+        }
+        const bool anyOff = std::any_of(needs.needs.begin(), needs.needs.end(), [](const auto& n) {
+            return n.state == NeedState::Inactive;
+        });
+        if (!anyOff) {
+            prompts_.Message(report,
+                             missing.empty() ? MessageIcon::Information : MessageIcon::Critical,
+                             kMissionTitle);
+            return;
+        }
+        if (!prompts_.Confirm(report + "\r\n\r\nSwitch the needed addons on?", kMissionTitle))
+            return;
+        const SwitchOnOutcome outcome = SwitchOnNeededAddons(files_, catalogue_->gamePath(), needs);
+        RefreshLists();
+        if (outcome.failed.empty()) return;
+        std::string failed = "These addons could not be switched on:";
+        for (const auto& failure : outcome.failed) failed += "\r\n" + failure;
+        ShowError(failed);
+    });
 }
 
 void MainForm::Form_Resize() {

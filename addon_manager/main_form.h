@@ -16,6 +16,7 @@
 #include "addon_template.h"
 #include "file_list_model.h"
 #include "form_types.h"
+#include "mission_needs.h"
 #include "user_prompts.h"
 
 namespace harrowgate::quellar {
@@ -61,6 +62,8 @@ inline constexpr ControlDesign kMarkerDesign{
     "stdFlag", "Official", nullptr, {2700, 4725, 1005, 285}};
 inline constexpr ControlDesign kPictureDesign{"Picture1", nullptr, nullptr, {2925, 5625, 540, 540}};
 inline constexpr const char* kPopupCaption = "Select All";
+// The popup menu's second entry, on the mission folders only.
+inline constexpr const char* kNeedsCaption = "Addons this mission needs";
 // The marker's background: light green.
 inline constexpr unsigned kMarkerRed = 128, kMarkerGreen = 255, kMarkerBlue = 128;
 
@@ -80,8 +83,8 @@ class MainView {
     // The window's outer height, borders and caption bar included, in twips.
     virtual int OuterHeight() const = 0;
     virtual void SetOuterWidth(int twips) = 0;
-    // Shows `mnuPopup` at the mouse position.
-    virtual void ShowPopupMenu() = 0;
+    // Shows `mnuPopup` at the mouse position, with `mnuNeeds` below `mnuPop` when asked.
+    virtual void ShowPopupMenu(bool withMissionEntry) = 0;
     // Paints what needs painting, taking no input, so that long work does not freeze the window.
     virtual void KeepPainted() = 0;
     virtual void Close() = 0;
@@ -101,6 +104,9 @@ class MainForm {
     // `button` 1 is the left button, 2 the right one.
     void PBO_MouseDown(int index, int button);
     void mnuPop_Click();
+    // Shows what the popup list's current (else first selected) mission needs and offers to
+    // switch on the needed addons that are off.
+    void mnuNeeds_Click();
 
     bool ShowAddonFolder();
     void MoveSelectedAddons(std::int16_t direction);
@@ -119,12 +125,21 @@ class MainForm {
     std::vector<std::string> ActiveListNames() const;
     KeepAlive KeepPainted();
     std::string StartFolder() const;
+    // The index of the managed folder in kAddonFolders.
+    std::size_t FolderIndex() const;
+    // Switches every non-official addon off and `names` on, as a template load does, and returns
+    // the missing list of ActivateTemplateAddons.
+    std::string SwitchToTemplate(const std::vector<std::string>& names, TemplateMode mode);
+    void ReportLoad(const std::string& missing);
+    void LoadMission(const std::string& path);
 
     MainView& view_;
     FileOps& files_;
     UserPrompts& prompts_;
     std::array<FileListModel, 2> PBO_;
     std::unique_ptr<AddonCatalogue> catalogue_;
+    // Kept for the window's life: a second check reads only the addon files that changed.
+    std::unique_ptr<PatchIndex> patches_;
     std::int16_t popupListIndex_ = 0;
     // The file dialogs' last chosen name, offered again by the next one, as `CDialog` kept it.
     std::string lastDialogName_;
@@ -133,5 +148,10 @@ class MainForm {
 // What the load report shows: the missing list (CR LF before each name) shortened to what fits
 // on a screen; the clipboard gets the whole list.
 std::string MissingReport(const std::string& missing);
+
+// What the popup's mission entry shows for `mission`: each need with its providing file and
+// state, the missing and switched-off ones first, shortened as MissingReport is, and the files
+// that could not be read.
+std::string MissionNeedsReport(const std::string& mission, const MissionNeeds& needs);
 
 }  // namespace harrowgate::quellar

@@ -128,6 +128,10 @@ void MainWindow::BuildControls() {
     mnuPop_ = mnuPopup_->addAction(kPopupCaption);
     mnuPop_->setObjectName("mnuPop");
     connect(mnuPop_, &QAction::triggered, this, [this] { form_.mnuPop_Click(); });
+    mnuNeeds_ = mnuPopup_->addAction(kNeedsCaption);
+    mnuNeeds_->setObjectName("mnuNeeds");
+    mnuNeeds_->setVisible(false);
+    connect(mnuNeeds_, &QAction::triggered, this, [this] { form_.mnuNeeds_Click(); });
 
     QWidget* previous = PBO_[0];
     for (QWidget* next :
@@ -177,7 +181,8 @@ void MainWindow::SetOuterWidth(int twips) {
     if (this->width() != width) resize(width, height());
 }
 
-void MainWindow::ShowPopupMenu() {
+void MainWindow::ShowPopupMenu(bool withMissionEntry) {
+    mnuNeeds_->setVisible(withMissionEntry);
     mnuPopup_->popup(QCursor::pos());
 }
 

@@ -44,7 +44,7 @@ class MainWindow : public QWidget, private MainView {
     WindowState State() const override;
     int OuterHeight() const override;
     void SetOuterWidth(int twips) override;
-    void ShowPopupMenu() override;
+    void ShowPopupMenu(bool withMissionEntry) override;
     void KeepPainted() override;
     void Close() override;
 
@@ -58,6 +58,7 @@ class MainWindow : public QWidget, private MainView {
     QLabel* Picture1_ = nullptr;
     QMenu* mnuPopup_ = nullptr;
     QAction* mnuPop_ = nullptr;
+    QAction* mnuNeeds_ = nullptr;
     MainForm form_;
 };
 

@@ -328,6 +328,10 @@ void Win32MainWindow::OnCommand(int id, int code) {
         form_.mnuPop_Click();
         return;
     }
+    if (id == kNeedsCommand) {
+        form_.mnuNeeds_Click();
+        return;
+    }
     if (const int list = IdIndex(id, kListId, PBO_.size()); list >= 0) {
         if (code == LBN_SELCHANGE) form_.PBO_Click(list);
     } else if (const int button = IdIndex(id, kButtonId, cmd_.size()); button >= 0) {
@@ -426,7 +430,10 @@ void Win32MainWindow::SetOuterWidth(int twips) {
     SetClientSize(window_, {twips - kFrameWidth, PixelsToTwips(client.bottom, dpi)});
 }
 
-void Win32MainWindow::ShowPopupMenu() {
+void Win32MainWindow::ShowPopupMenu(bool withMissionEntry) {
+    // The second item comes and goes with the folder shown.
+    DeleteMenu(mnuPopup_, kNeedsCommand, MF_BYCOMMAND);
+    if (withMissionEntry) AppendMenuA(mnuPopup_, MF_STRING, kNeedsCommand, kNeedsCaption);
     POINT at{};
     GetCursorPos(&at);
     // The chosen item comes back as WM_COMMAND.

@@ -22,8 +22,9 @@ inline constexpr int kLabel2Id = 131;
 inline constexpr int kFrame1Id = 132;
 inline constexpr int kMarkerId = 133;
 inline constexpr int kPictureId = 134;
-// The popup menu's one item, mnuPop.
+// The popup menu's items, mnuPop and mnuNeeds.
 inline constexpr int kSelectAllCommand = 140;
+inline constexpr int kNeedsCommand = 141;
 // The size the program's icon is drawn at in Picture1, at 96 DPI.
 inline constexpr int kPictureIconSize = 32;
 
@@ -71,7 +72,7 @@ class Win32MainWindow final : private MainView {
     WindowState State() const override;
     int OuterHeight() const override;
     void SetOuterWidth(int twips) override;
-    void ShowPopupMenu() override;
+    void ShowPopupMenu(bool withMissionEntry) override;
     void KeepPainted() override;
     void Close() override;
 

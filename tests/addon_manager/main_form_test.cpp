@@ -10,7 +10,9 @@
 
 #include "fake_install.h"
 #include "faulty_file_ops.h"
+#include "mission_builder.h"
 #include "name_matching.h"
+#include "pbo_builder.h"
 #include "platform.h"
 #include "recording_prompts.h"
 #include "recording_view.h"
@@ -293,7 +295,9 @@ TEST_F(AddonFormTest, DialogsStartInTheManagedFolderAndOfferTheLastName) {
     Load(std::nullopt);
     ASSERT_EQ(prompts_.dialogs.size(), 3u);
     EXPECT_FALSE(prompts_.dialogs[0].save);
-    EXPECT_EQ(prompts_.dialogs[0].filter, "Text (*.txt;*.txtf)|*.txt;*.txtf|All Files (*.*)|*.*");
+    EXPECT_EQ(prompts_.dialogs[0].filter,
+              "Templates and missions (*.txt;*.txtf;mission.sqm;*.pbo)|*.txt;*.txtf;mission.sqm;"
+              "*.pbo|Text (*.txt;*.txtf)|*.txt;*.txtf|All Files (*.*)|*.*");
     EXPECT_EQ(prompts_.dialogs[0].lastName, "");
     EXPECT_TRUE(prompts_.dialogs[1].save);
     EXPECT_EQ(prompts_.dialogs[1].filter, "Text (*.txt)|*.txt|All Files (*.*)|*.*");
@@ -327,6 +331,192 @@ TEST_F(AddonFormTest, AnInvalidFileTypeOrACancelSwitchesNothing) {
     EXPECT_EQ(prompts_.messages,
               (std::vector<ShownMessage>{{"Invalid file type", MessageIcon::None, "Quellar"}}));
     EXPECT_EQ(FolderNames(install_.addons()), before);
+}
+
+// Addons that declare their patch names, and missions that need some of them.
+class MissionFormTest : public AddonFormTest {
+  protected:
+    MissionFormTest() {
+        for (const auto& [name, patch] :
+             std::vector<std::pair<std::string, std::string>>{{"ABOX.PBO", "abox"},
+                                                              {"o.pbo", "o"},
+                                                              {"a.pbo", "a_units"},
+                                                              {"c.pbo", "c_units"},
+                                                              {"Mine.pbo", "mine"},
+                                                              {"b.pbx", "b_units"},
+                                                              {"Mine.pbx", "mine_old"},
+                                                              {"tanks.pbx", "tank_t80"}})
+            WriteFile(install_.addons() / name, Addon(patch));
+        WriteFile(install_.resistanceAddons() / "res.pbx", Addon("res_unit"));
+        WriteFile(install_.missions() / "other.pbo",
+                  fixtures::BuildPbo({{"mission.sqm", Sqm({})}}));
+    }
+
+    static std::string Addon(const std::string& patch) {
+        return fixtures::BuildPbo({{"config.cpp", fixtures::Patches({patch})}});
+    }
+    static std::string Sqm(const Names& names) { return fixtures::Sqm(names); }
+    static std::string MissionPbo(const Names& names) {
+        return fixtures::BuildPbo({{"mission.sqm", Sqm(names)}}, {{"prefix", "m"}});
+    }
+};
+
+struct MissionLoadCase {
+    const char* label;
+    std::string file;  // below the temporary folder
+    Names needs;
+    Names after;
+    std::optional<std::string> missing;  // nothing: success
+    friend std::ostream& operator<<(std::ostream& out, const MissionLoadCase& c) {
+        return out << c.label;
+    }
+};
+
+class MissionLoadTest : public MissionFormTest,
+                        public ::testing::WithParamInterface<MissionLoadCase> {};
+
+// A mission loads as a plain template of the addon files that provide what it needs in the
+// managed folder; the report names what no addon provides.
+TEST_P(MissionLoadTest, SwitchesOnItsProvidersAndReportsTheRest) {
+    const auto& c = GetParam();
+    const bool archive = c.file.ends_with(".pbo");
+    WriteFile(temp_.path() / c.file, archive ? MissionPbo(c.needs) : Sqm(c.needs));
+    Start();
+    Load((temp_.path() / c.file).string());
+    EXPECT_EQ(FolderNames(install_.addons()), c.after);
+    EXPECT_EQ(FolderNames(install_.resistanceAddons()), Names{"res.pbx"});
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    if (c.missing) {
+        EXPECT_EQ(prompts_.messages[0],
+                  (ShownMessage{"You are missing these Addons:\r\n" + *c.missing +
+                                    "\r\n(filenames added to clipboard)",
+                                MessageIcon::Critical, "Mission Addons"}));
+        EXPECT_EQ(prompts_.clipboard, *c.missing);
+    } else {
+        EXPECT_EQ(prompts_.messages[0], kSuccess);
+        EXPECT_EQ(prompts_.clipboard, "before");
+    }
+    EXPECT_EQ(List(0).items.size() + List(1).items.size(), c.after.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissionLoadTest,
+    ::testing::Values(MissionLoadCase{"ArchiveWithMissingNames",
+                                      "downloads/raid.Eden.pbo",
+                                      {"gone", "TANK_T80", "b_units", "res_unit", "also_gone"},
+                                      {"ABOX.PBO", "Mine.pbo", "Mine.pbx", "a.pbx", "b.pbo",
+                                       "c.pbx", "o.pbo", "tanks.pbo"},
+                                      "\r\ngone\r\nalso_gone"},
+                      // Recognised by content: as a template this would name no addon at all.
+                      MissionLoadCase{"SqmUnderATemplatesName",
+                                      "downloads/raid.txt",
+                                      {"c_units", "mine"},
+                                      {"ABOX.PBO", "Mine.pbo", "Mine.pbx", "a.pbx", "b.pbx",
+                                       "c.pbo", "o.pbo", "tanks.pbx"},
+                                      std::nullopt},
+                      MissionLoadCase{"SqmNeedingNoAddon",
+                                      "raid/mission.sqm",
+                                      {},
+                                      {"ABOX.PBO", "Mine.pbo", "Mine.pbx", "a.pbx", "b.pbx",
+                                       "c.pbx", "o.pbo", "tanks.pbx"},
+                                      std::nullopt}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(MissionFormTest, AMissionThatCannotBeReadSwitchesNothing) {
+    const std::string binarized("\0raP\x04\0\0\0\x08\0\0\0", 12);
+    WriteFile(temp_.path() / "bin.pbo", fixtures::BuildPbo({{"mission.sqm", binarized}}));
+    Start();
+    const Names before = FolderNames(install_.addons());
+    WriteFile(install_.addons() / "new.pbo", Addon("new"));
+    Load((temp_.path() / "bin.pbo").string());
+    EXPECT_EQ(FolderNames(install_.addons()).size(), before.size() + 1);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_NE(prompts_.messages[0].text.find("bin.pbo"), std::string::npos);
+    EXPECT_NE(prompts_.messages[0].text.find("binarized"), std::string::npos);
+    EXPECT_EQ(prompts_.messages[0].title, "Quellar");
+    EXPECT_EQ(prompts_.clipboard, "before");
+    // Re-read as after any load.
+    EXPECT_NE(std::find(List(0).items.begin(), List(0).items.end(), "new.pbo"),
+              List(0).items.end());
+}
+
+TEST_F(MissionFormTest, ThePopupOffersTheMissionEntryOnTheMissionFoldersOnly) {
+    Start();
+    for (int option : {0, 1, 2, 3}) {
+        SCOPED_TRACE(option);
+        form_.Opt_Click(option);
+        for (int list : {0, 1}) {
+            form_.PBO_MouseDown(list, 2);
+            EXPECT_EQ(view_.missionEntryShown, option >= 2);
+        }
+    }
+}
+
+TEST_F(MissionFormTest, TheMissionEntryReportsAndSwitchesOnlyOnYes) {
+    WriteFile(install_.missions() / "raid.pbo",
+              MissionPbo({"a_units", "gone", "tank_t80", "b_units", "res_unit"}));
+    Start();
+    form_.Opt_Click(2);
+    form_.PBO_MouseDown(0, 2);
+    form_.mnuNeeds_Click();
+    EXPECT_EQ(prompts_.messages,
+              (std::vector<ShownMessage>{{"Nothing Selected", MessageIcon::None, "Quellar"}}));
+
+    List(0).Click("raid.pbo");
+    const std::string report =
+        "raid.pbo needs these addons:\r\n"
+        "\r\ngone: missing"
+        "\r\ntank_t80: \\addons\\tanks.pbx (inactive)"
+        "\r\nb_units: \\addons\\b.pbx (inactive)"
+        "\r\nres_unit: \\res\\addons\\res.pbx (inactive)"
+        "\r\na_units: \\addons\\a.pbo (active)"
+        "\r\n\r\n(missing names added to clipboard)"
+        "\r\n\r\nSwitch the needed addons on?";
+    const Names addons = FolderNames(install_.addons());
+    prompts_.confirmAnswer = false;
+    form_.mnuNeeds_Click();
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0], (ShownMessage{report, MessageIcon::None, "Mission Addons"}));
+    EXPECT_EQ(prompts_.clipboard, "\r\ngone");
+    EXPECT_EQ(FolderNames(install_.addons()), addons);
+    EXPECT_EQ(FolderNames(install_.resistanceAddons()), Names{"res.pbx"});
+
+    prompts_.confirmAnswer = true;
+    form_.mnuNeeds_Click();
+    // Only the switched-off providers change, each in its own folder; nothing goes off.
+    EXPECT_EQ(FolderNames(install_.addons()), (Names{"ABOX.PBO", "Mine.pbo", "Mine.pbx", "a.pbo",
+                                                     "b.pbo", "c.pbo", "o.pbo", "tanks.pbo"}));
+    EXPECT_EQ(FolderNames(install_.resistanceAddons()), Names{"res.pbo"});
+    EXPECT_EQ(FolderNames(install_.missions()), (Names{"other.pbo", "raid.pbo"}));
+    EXPECT_EQ(prompts_.messages.size(), 1u);
+
+    // Everything there now: a report without a question.
+    form_.mnuNeeds_Click();
+    EXPECT_EQ(prompts_.questions.size(), 2u);
+    ASSERT_EQ(prompts_.messages.size(), 2u);
+    EXPECT_EQ(prompts_.messages[1].icon, MessageIcon::Critical);
+    EXPECT_NE(prompts_.messages[1].text.find("\r\nb_units: \\addons\\b.pbo (active)"),
+              std::string::npos);
+}
+
+TEST_F(MissionFormTest, TheMissionEntryReadsTheMultiplayerListTooAndSaysWhenNothingIsNeeded) {
+    WriteFile(install_.multiplayerMissions() / "ctf.pbx", MissionPbo({}));
+    WriteFile(install_.multiplayerMissions() / "coop.pbx", MissionPbo({"a_units"}));
+    Start();
+    form_.Opt_Click(3);
+    List(1).Click("coop.pbx");
+    List(1).Click("ctf.pbx", true);
+    form_.PBO_MouseDown(1, 2);
+    form_.mnuNeeds_Click();  // the current entry, not the first selected
+    EXPECT_EQ(prompts_.messages,
+              (std::vector<ShownMessage>{
+                  {"ctf.pbx needs no addons.", MessageIcon::Information, "Mission Addons"}}));
+    List(1).Click("coop.pbx");
+    form_.mnuNeeds_Click();
+    EXPECT_EQ(prompts_.messages.back(),
+              (ShownMessage{"coop.pbx needs these addons:\r\n\r\na_units: \\addons\\a.pbo (active)",
+                            MessageIcon::Information, "Mission Addons"}));
+    EXPECT_TRUE(prompts_.questions.empty());
 }
 
 TEST(MissingReport, ShortensALongListOnScreenOnly) {

@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include "addon_window_fixture.h"
+#include "mission_builder.h"
+#include "pbo_builder.h"
 #include "tab_order.h"
 
 namespace harrowgate::quellar {
@@ -208,6 +210,34 @@ TEST_F(AddonWindowTest, SelectAllActsOnTheListRightClickedLast) {
     SelectAll();
     EXPECT_EQ(Selected(List(1)), (Names{"b.pbx", "Mine.pbx"}));
     EXPECT_TRUE(Selected(List(0)).empty());
+}
+
+TEST_F(AddonWindowTest, TheMissionFoldersPopupTellsWhatTheSelectedMissionNeeds) {
+    WriteFile(install_.missions() / "raid.pbo",
+              fixtures::BuildPbo({{"mission.sqm", fixtures::Sqm({"gone"})}}));
+    Start();
+    auto* needs = window_.findChild<QAction*>("mnuNeeds");
+    ASSERT_NE(needs, nullptr);
+    EXPECT_EQ(needs->text().toStdString(), kNeedsCaption);
+    RightClick(0);
+    EXPECT_FALSE(needs->isVisible());
+    QTest::mouseClick(Option(2), Qt::LeftButton);
+    RightClick(0);
+    EXPECT_TRUE(needs->isVisible());
+    Click(0, "raid.pbo");
+    needs->trigger();
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(prompts_.messages[0].title, "Mission Addons");
+    // The fixture's addons are no archives: told below the needs.
+    const std::string& text = prompts_.messages[0].text;
+    EXPECT_TRUE(
+        text.starts_with("raid.pbo needs these addons:\r\n\r\ngone: missing\r\n\r\n"
+                         "These files could not be read:\r\n"))
+        << text;
+    EXPECT_NE(text.find("\\addons\\a.pbo: a damaged archive"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("\r\n\r\n(missing names added to clipboard)")) << text;
+    EXPECT_EQ(prompts_.clipboard, "\r\ngone");
 }
 
 TEST_F(AddonWindowTest, MarkerFollowsClicksInTheActiveListOnly) {

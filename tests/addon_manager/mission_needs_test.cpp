@@ -9,6 +9,7 @@
 #include "config_patches.h"
 #include "fake_install.h"
 #include "faulty_file_ops.h"
+#include "mission_builder.h"
 #include "pbo_builder.h"
 #include "temp_folder.h"
 
@@ -19,25 +20,10 @@ namespace fs = std::filesystem;
 using fixtures::BuildPbo;
 using fixtures::Le32;
 using fixtures::Packing;
+using fixtures::Patches;
+using fixtures::Sqm;
 using fixtures::WriteFile;
 using Names = std::vector<std::string>;
-
-std::string Patches(const Names& names) {
-    std::string text = "// made for a test\r\nclass CfgPatches\r\n{\r\n";
-    for (const auto& name : names) text += "\tclass " + name + " { units[] = {}; };\r\n";
-    return text + "};\r\n";
-}
-
-std::string Sqm(const Names& mission, const Names& intro = {}) {
-    const auto list = [](const Names& names) {
-        std::string text;
-        for (const auto& name : names) text += (text.empty() ? "\"" : ",\"") + name + "\"";
-        return text;
-    };
-    return "version=11;\r\nclass Mission\r\n{\r\n\taddOns[]=\r\n\t{" + list(mission) +
-           "};\r\n\tclass Groups { items=0; };\r\n};\r\nclass Intro\r\n{\r\n\taddOnsAuto[]={" +
-           list(intro) + "};\r\n};\r\n";
-}
 
 const std::string kBinarized = std::string("\0raP\x04\0\0\0\x08\0\0\0", 12);
 

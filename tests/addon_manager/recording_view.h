@@ -22,7 +22,10 @@ class RecordingView final : public MainView {
     WindowState State() const override { return state; }
     int OuterHeight() const override { return outerHeight; }
     void SetOuterWidth(int twips) override { outerWidth = twips; }
-    void ShowPopupMenu() override { ++popups; }
+    void ShowPopupMenu(bool withMissionEntry) override {
+        ++popups;
+        missionEntryShown = withMissionEntry;
+    }
     void KeepPainted() override { ++paints; }
     void Close() override { closed = true; }
 
@@ -35,6 +38,7 @@ class RecordingView final : public MainView {
     int outerHeight = 7170;
     int outerWidth = 6510;
     int popups = 0;
+    bool missionEntryShown = false;  // at the last popup
     int paints = 0;
     bool closed = false;
 };

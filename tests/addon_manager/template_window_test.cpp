@@ -124,7 +124,9 @@ TEST_F(TemplateWindowTest, DialogsStartInTheManagedFolderWithTheFilters) {
     ASSERT_EQ(prompts_.dialogs.size(), 2u);
     EXPECT_FALSE(prompts_.dialogs[0].save);
     EXPECT_EQ(prompts_.dialogs[0].startFolder, install_.addons().string());
-    EXPECT_EQ(prompts_.dialogs[0].filter, "Text (*.txt;*.txtf)|*.txt;*.txtf|All Files (*.*)|*.*");
+    EXPECT_EQ(prompts_.dialogs[0].filter,
+              "Templates and missions (*.txt;*.txtf;mission.sqm;*.pbo)|*.txt;*.txtf;mission.sqm;"
+              "*.pbo|Text (*.txt;*.txtf)|*.txt;*.txtf|All Files (*.*)|*.*");
     EXPECT_TRUE(prompts_.dialogs[1].save);
     EXPECT_EQ(prompts_.dialogs[1].filter, "Text (*.txt)|*.txt|All Files (*.*)|*.*");
 }
