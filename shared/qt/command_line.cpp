@@ -112,6 +112,14 @@ CommandLine ReadCommandLine(int argc, char** argv, const ProgramInfo& program) {
         "Steam, and ~/.wine.",
         "DIR");
     parser.addOption(prefix);
+    const QCommandLineOption needs(
+        "needs",
+        "Print what the mission MISSION (a mission.sqm, a mission folder or a mission .pbo) needs, "
+        "one addon a line: its name, the file that provides it and that file's state (active, "
+        "inactive, missing or game), separated by tabs; then end, with exit code 0 when nothing "
+        "is missing and 1 otherwise. Needs no display.",
+        "MISSION");
+    if (program.missionNeeds) parser.addOption(needs);
 
     if (!parser.parse(OwnArguments(argc, argv))) Fail(program, parser.errorText());
     if (parser.isSet(help) || parser.isSet("help-all")) {
@@ -132,6 +140,11 @@ CommandLine ReadCommandLine(int argc, char** argv, const ProgramInfo& program) {
         const QString value = parser.value(prefix);
         if (value.isEmpty()) Fail(program, "The prefix given with --prefix is empty.");
         line.prefix = value.toLocal8Bit().toStdString();
+    }
+    if (program.missionNeeds && parser.isSet(needs)) {
+        const QString value = parser.value(needs);
+        if (value.isEmpty()) Fail(program, "The mission given with --needs is empty.");
+        line.needs = value.toLocal8Bit().toStdString();
     }
     return line;
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The command line is read whole before a display is needed: the same message and exit code with
 # and without one, and no abort where no window can open.
-#   command_line_test.sh PROGRAM
+#   command_line_test.sh PROGRAM MAKE_DEMO
 set -uo pipefail
-program=$1
+program=$1 make_demo=$2
 name=$(basename "$program")
 status=0
 
@@ -34,5 +34,14 @@ for display in "" "QT_QPA_PLATFORM=offscreen"; do
     expect 0 "^Usage: $name \[options\]" "$@" -- --help
 done
 expect 1 "^$name: cannot open its window: no display answers at DISPLAY, which is not set$" --
+# What a mission needs is told without a display, by the addon manager only.
+if [ "$name" = quellar ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    prefix=$("$make_demo" "$work/demo")
+    expect 2 "^quellar: .*/nowhere/raid\.pbo" -- --prefix "$prefix" --needs "$work/nowhere/raid.pbo"
+else
+    expect 2 "Unknown option 'needs'" -- --needs raid.pbo
+fi
 expect 1 "^$name: cannot open its window: no display answers at :4711$" DISPLAY=:4711 --
 exit $status
