@@ -54,6 +54,15 @@ class KeepCurrentDirectory {
 
 using FileDialog = BOOL(WINAPI*)(OPENFILENAMEA*);
 
+// The dialogs' library is loaded when a dialog is first asked for, not at start: under Wine it
+// brings the shell's libraries with it, a good part of a program's start-up.
+FileDialog DialogFunction(const char* name) {
+    static const HMODULE library = LoadLibraryA("comdlg32.dll");
+    if (library == nullptr) return nullptr;
+    return reinterpret_cast<FileDialog>(
+        reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
 std::optional<std::string> AskFileName(FileDialog dialog, HWND owner,
                                        const std::string& startFolder, const std::string& lastName,
                                        const std::string& filter) {
@@ -75,7 +84,7 @@ std::optional<std::string> AskFileName(FileDialog dialog, HWND owner,
     request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST;
 
     const KeepCurrentDirectory keep;
-    if (!dialog(&request)) return std::nullopt;
+    if (dialog == nullptr || !dialog(&request)) return std::nullopt;
     file.resize(std::strlen(file.c_str()));
     return file;
 }
@@ -104,13 +113,13 @@ void Win32Prompts::Message(const std::string& text, MessageIcon icon, const std:
 std::optional<std::string> Win32Prompts::OpenFileName(const std::string& startFolder,
                                                       const std::string& lastName,
                                                       const std::string& filter) {
-    return AskFileName(GetOpenFileNameA, owner_, startFolder, lastName, filter);
+    return AskFileName(DialogFunction("GetOpenFileNameA"), owner_, startFolder, lastName, filter);
 }
 
 std::optional<std::string> Win32Prompts::SaveFileName(const std::string& startFolder,
                                                       const std::string& lastName,
                                                       const std::string& filter) {
-    return AskFileName(GetSaveFileNameA, owner_, startFolder, lastName, filter);
+    return AskFileName(DialogFunction("GetSaveFileNameA"), owner_, startFolder, lastName, filter);
 }
 
 bool Win32Prompts::Confirm(const std::string& text, const std::string& title) {
