@@ -63,14 +63,16 @@ class Lexer {
         : text_(text), pos_(text.starts_with("\xEF\xBB\xBF") ? 3 : 0) {}
 
     const Token& Peek() {
-        if (!peeked_) peeked_ = Scan();
-        return *peeked_;
+        if (!hasPeeked_) {
+            peeked_ = Scan();
+            hasPeeked_ = true;
+        }
+        return peeked_;
     }
     Token Next() {
         Peek();
-        Token token = std::move(*peeked_);
-        peeked_.reset();
-        return token;
+        hasPeeked_ = false;
+        return peeked_;
     }
 
   private:
@@ -152,7 +154,9 @@ class Lexer {
     std::string_view text_;
     std::size_t pos_;
     bool lineStart_ = true;
-    std::optional<Token> peeked_;
+    // Not an optional: GCC takes a read of one for a read of an unset one.
+    Token peeked_;
+    bool hasPeeked_ = false;
 };
 
 struct Frame {
