@@ -13,7 +13,9 @@
 
 #include "fake_install.h"
 #include "faulty_file_ops.h"
+#include "mission_builder.h"
 #include "name_matching.h"
+#include "pbo_builder.h"
 #include "program.h"
 #include "recording_prompts.h"
 #include "temp_folder.h"
@@ -79,6 +81,7 @@ DWORD StyleOf(HWND window) {
 struct PopupSeen {
     int shown = 0;
     std::string firstItem;
+    std::string secondItem;  // empty when there is none
 };
 
 // Runs `call`, which may open a popup menu of this thread; `answer` gets the menu's window when
@@ -107,6 +110,9 @@ PopupSeen WithPopupMenu(const std::function<void(HWND menu)>& answer,
             char text[64] = {};
             if (items != nullptr) GetMenuStringA(items, 0, text, sizeof text, MF_BYPOSITION);
             pending->seen.firstItem = text;
+            text[0] = '\0';
+            if (items != nullptr) GetMenuStringA(items, 1, text, sizeof text, MF_BYPOSITION);
+            pending->seen.secondItem = text;
             pending->answer(menu);
         } else if (++pending->ticks > 160) {
             EndMenu();
@@ -120,6 +126,12 @@ PopupSeen WithPopupMenu(const std::function<void(HWND menu)>& answer,
 }
 
 void ChooseFirstItem(HWND menu) {
+    PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+void ChooseSecondItem(HWND menu) {
+    PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
 }
@@ -442,6 +454,27 @@ TEST_F(QuellarWindowTest, TheRightButtonOpensSelectAllWithoutSelecting) {
     // o.pbo is official and stays off; ABOX.PBO keeps the selection it had.
     EXPECT_EQ(Selected(0), (Names{"a.pbo", "ABOX.PBO", "c.pbo", "Mine.pbo"}));
     EXPECT_EQ(Selected(1), (Names{"b.pbx", "Mine.pbx"}));
+}
+
+TEST_F(QuellarWindowTest, TheMissionFoldersMenuTellsWhatTheSelectedMissionNeeds) {
+    WriteFile(install_.missions() / "raid.pbo",
+              fixtures::BuildPbo({{"mission.sqm", fixtures::Sqm({"gone"})}}));
+    Start();
+    const auto rightClick = [&] { SendMessageA(List(0), WM_CONTEXTMENU, 0, -1); };
+    const PopupSeen standard = WithPopupMenu(Dismiss, rightClick);
+    EXPECT_EQ(standard.secondItem, "");
+    Press(Option(2));
+    Click(0, "raid.pbo");
+    const PopupSeen missions = WithPopupMenu(ChooseSecondItem, rightClick);
+    EXPECT_EQ(missions.firstItem, kPopupCaption);
+    EXPECT_EQ(missions.secondItem, kNeedsCaption);
+    Pump();  // the chosen item comes as a command
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0].title, "Mission Addons");
+    EXPECT_TRUE(prompts_.messages[0].text.starts_with(
+        "raid.pbo needs these addons:\r\n\r\ngone: missing\r\n"))
+        << prompts_.messages[0].text;
+    EXPECT_EQ(prompts_.clipboard, "\r\ngone");
 }
 
 TEST_F(QuellarWindowTest, ShiftF10OpensTheMenuAndTheMousesContextMenuDoesNotAgain) {
