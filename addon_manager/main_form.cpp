@@ -302,6 +302,11 @@ void MainForm::ReportLoad(const std::string& missing) {
 }
 
 void MainForm::LoadMission(const std::string& path) {
+    // No mission folder provides addons: loading there would only switch its missions off.
+    if (FolderIndex() >= 2) {
+        ShowError(kMissionInMissionFolder);
+        return;
+    }
     // Read whole before anything is switched, as a template is.
     const MissionAddonNames read = ReadMissionNeeds(files_, path);
     if (!read.ok) {

@@ -62,6 +62,9 @@ inline constexpr ControlDesign kMarkerDesign{
     "stdFlag", "Official", nullptr, {2700, 4725, 1005, 285}};
 inline constexpr ControlDesign kPictureDesign{"Picture1", nullptr, nullptr, {2925, 5625, 540, 540}};
 inline constexpr const char* kPopupCaption = "Select All";
+inline constexpr const char* kMissionInMissionFolder =
+    "A mission's addons are switched in the Standard and Resistance folders: choose one of "
+    "them, then load the mission.";
 // The popup menu's second entry, on the mission folders only.
 inline constexpr const char* kNeedsCaption = "Addons this mission needs";
 // The marker's background: light green.

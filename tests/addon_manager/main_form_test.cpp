@@ -440,6 +440,18 @@ TEST_F(MissionFormTest, AMissionThatCannotBeReadSwitchesNothing) {
               List(0).items.end());
 }
 
+// No mission folder provides addons: a mission loaded there would only switch its missions off.
+TEST_F(MissionFormTest, AMissionLoadedOnAMissionFolderSwitchesNothing) {
+    WriteFile(temp_.path() / "raid.pbo", MissionPbo({"a_units"}));
+    Start();
+    form_.Opt_Click(2);
+    const Names missions = FolderNames(install_.missions());
+    Load((temp_.path() / "raid.pbo").string());
+    EXPECT_EQ(FolderNames(install_.missions()), missions);
+    EXPECT_EQ(prompts_.messages,
+              (std::vector<ShownMessage>{{kMissionInMissionFolder, MessageIcon::None, "Quellar"}}));
+}
+
 TEST_F(MissionFormTest, ThePopupOffersTheMissionEntryOnTheMissionFoldersOnly) {
     Start();
     for (int option : {0, 1, 2, 3}) {
