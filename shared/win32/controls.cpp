@@ -91,16 +91,16 @@ bool HasTool(HWND toolTip, HWND control) {
 
 }  // namespace
 
-HWND CreateControl(HWND parent, const ControlSpec& spec, HFONT font) {
-    const ClassAndStyle kind = ClassFor(spec.kind);
-    const Placement placement{spec.kind, spec.place};
+HWND CreateControl(HWND parent, const ControlRequest& request, HFONT font) {
+    const ClassAndStyle kind = ClassFor(request.kind);
+    const Placement placement{request.kind, request.place};
     const RECT rect = WindowRectFor(placement, WindowDpi(parent));
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE));
-    HWND control =
-        CreateWindowExA(kind.exStyle, kind.className, spec.text != nullptr ? spec.text : "",
-                        WS_CHILD | WS_VISIBLE | kind.style | spec.extraStyle, rect.left, rect.top,
-                        rect.right - rect.left, rect.bottom - rect.top, parent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+    HWND control = CreateWindowExA(
+        kind.exStyle, kind.className, request.text != nullptr ? request.text : "",
+        WS_CHILD | WS_VISIBLE | kind.style | request.extraStyle, rect.left, rect.top,
+        rect.right - rect.left, rect.bottom - rect.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(request.id)), instance, nullptr);
     if (control == nullptr) return nullptr;
     // Not in the control itself: a subclass would cost every message of the control a call to
     // Wine's server.

@@ -22,7 +22,7 @@ enum class ControlKind {
     DropDownList,  // a combo box without an edit field
 };
 
-struct ControlSpec {
+struct ControlRequest {
     ControlKind kind = ControlKind::Label;
     int id = 0;  // IDOK (1) and IDCANCEL (2) also come from Enter and Escape in the window
     const char* text = nullptr;
@@ -33,7 +33,7 @@ struct ControlSpec {
 // A child control of the control's standard class at its design place, at the parent's DPI,
 // shown, with `font`, and a tab stop where it takes the focus. Its place in twips is kept for
 // RescaleControls (by the thread that makes the controls). Nothing on failure.
-HWND CreateControl(HWND parent, const ControlSpec& spec, HFONT font);
+HWND CreateControl(HWND parent, const ControlRequest& request, HFONT font);
 // Moves a control made by CreateControl to another place; a drop-down list keeps its list's
 // height below it.
 void MoveControl(HWND control, const TwipsRect& place);
