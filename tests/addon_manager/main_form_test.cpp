@@ -58,6 +58,22 @@ class AddonFormTest : public ::testing::Test {
         prompts_.fileAnswers.push_back(std::move(answer));
         form_.cmd_Click(1);
     }
+    // The one report a load gives (success, or the missing names also on the clipboard), and
+    // both lists re-read to show `files` files.
+    void ExpectLoadReport(const std::optional<std::string>& missing, std::size_t files) {
+        ASSERT_EQ(prompts_.messages.size(), 1u);
+        if (missing) {
+            EXPECT_EQ(prompts_.messages[0],
+                      (ShownMessage{"You are missing these Addons:\r\n" + *missing +
+                                        "\r\n(filenames added to clipboard)",
+                                    MessageIcon::Critical, "Mission Addons"}));
+            EXPECT_EQ(prompts_.clipboard, *missing);
+        } else {
+            EXPECT_EQ(prompts_.messages[0], kSuccess);
+            EXPECT_EQ(prompts_.clipboard, "before");
+        }
+        EXPECT_EQ(List(0).items.size() + List(1).items.size(), files);
+    }
 
     fixtures::TempFolder temp_;
     fixtures::FakeInstall install_;
@@ -249,18 +265,7 @@ TEST_P(AddonFormLoadTest, SwitchesToTheTemplateAndReports) {
     Start();
     Load(Template(c.fileName, c.bytes));
     EXPECT_EQ(FolderNames(install_.addons()), c.after);
-    ASSERT_EQ(prompts_.messages.size(), 1u);
-    if (c.missing) {
-        EXPECT_EQ(prompts_.messages[0],
-                  (ShownMessage{"You are missing these Addons:\r\n" + *c.missing +
-                                    "\r\n(filenames added to clipboard)",
-                                MessageIcon::Critical, "Mission Addons"}));
-        EXPECT_EQ(prompts_.clipboard, *c.missing);
-    } else {
-        EXPECT_EQ(prompts_.messages[0], kSuccess);
-        EXPECT_EQ(prompts_.clipboard, "before");
-    }
-    EXPECT_EQ(List(0).items.size() + List(1).items.size(), c.after.size());
+    ExpectLoadReport(c.missing, c.after.size());
 }
 
 const Names kAllOff = {"ABOX.PBO", "Mine.pbo", "Mine.pbx", "a.pbx", "b.pbx", "c.pbx", "o.pbo"};
@@ -385,18 +390,7 @@ TEST_P(MissionLoadTest, SwitchesOnItsProvidersAndReportsTheRest) {
     Load((temp_.path() / c.file).string());
     EXPECT_EQ(FolderNames(install_.addons()), c.after);
     EXPECT_EQ(FolderNames(install_.resistanceAddons()), Names{"res.pbx"});
-    ASSERT_EQ(prompts_.messages.size(), 1u);
-    if (c.missing) {
-        EXPECT_EQ(prompts_.messages[0],
-                  (ShownMessage{"You are missing these Addons:\r\n" + *c.missing +
-                                    "\r\n(filenames added to clipboard)",
-                                MessageIcon::Critical, "Mission Addons"}));
-        EXPECT_EQ(prompts_.clipboard, *c.missing);
-    } else {
-        EXPECT_EQ(prompts_.messages[0], kSuccess);
-        EXPECT_EQ(prompts_.clipboard, "before");
-    }
-    EXPECT_EQ(List(0).items.size() + List(1).items.size(), c.after.size());
+    ExpectLoadReport(c.missing, c.after.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
