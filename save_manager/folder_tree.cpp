@@ -1,6 +1,7 @@
 #include "folder_tree.h"
 
 #include <cctype>
+#include <utility>
 
 namespace harrowgate {
 namespace {
@@ -45,22 +46,52 @@ FolderSteps SplitFolder(const std::string& folder) {
     return steps;
 }
 
+namespace {
+
+// The path through the root to the folder itself, in its own notation and without doubled
+// separators: each entry's path is one of its prefixes.
+std::string Walk(const FolderSteps& steps, std::vector<std::string>* walked = nullptr) {
+    std::string path = steps.root;
+    if (walked != nullptr) walked->push_back(path);
+    for (const std::string& name : steps.names) {
+        if (!path.ends_with(steps.separator)) path += steps.separator;
+        path += name;
+        if (walked != nullptr) walked->push_back(path);
+    }
+    return path;
+}
+
+// The folder in the system's notation, split into its steps; nothing when it is no folder.
+std::optional<std::pair<std::string, FolderSteps>> Locate(FileOps& files,
+                                                          const std::string& folder) {
+    if (folder.empty()) return std::nullopt;
+    auto native = files.NativeFolder(folder);
+    if (!native) return std::nullopt;
+    FolderSteps steps = SplitFolder(*native);
+    if (steps.root.empty()) return std::nullopt;
+    return std::pair{std::move(*native), std::move(steps)};
+}
+
+}  // namespace
+
+std::optional<std::string> FolderTree::Resolve(const std::string& folder) const {
+    const auto located = Locate(files_, folder);
+    if (!located) return std::nullopt;
+    return Walk(located->second);
+}
+
 bool FolderTree::SetFolder(const std::string& folder) {
-    if (folder.empty()) return false;
-    const auto native = files_.NativeFolder(folder);
-    if (!native) return false;
-    const FolderSteps steps = SplitFolder(*native);
-    if (steps.root.empty()) return false;
-    const FileList children = files_.ListFolders(*native);
+    const auto located = Locate(files_, folder);
+    if (!located) return false;
+    const auto& [native, steps] = *located;
+    const FileList children = files_.ListFolders(native);
     if (!children.ok) return false;
 
+    std::vector<std::string> paths;
+    const std::string walked = Walk(steps, &paths);
     std::vector<FolderEntry> entries{{steps.root, steps.root, 0, true}};
-    std::string walked = steps.root;
-    for (const std::string& name : steps.names) {
-        if (!walked.ends_with(steps.separator)) walked += steps.separator;
-        walked += name;
-        entries.push_back({name, walked, static_cast<int>(entries.size()), true});
-    }
+    for (std::size_t step = 0; step < steps.names.size(); ++step)
+        entries.push_back({steps.names[step], paths[step + 1], static_cast<int>(step) + 1, true});
     const int current = static_cast<int>(entries.size()) - 1;
     const std::string parent =
         walked.ends_with(steps.separator) ? walked : walked + steps.separator;

@@ -3,6 +3,7 @@
 // their bytes, so a folder named in another encoding can still be entered.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ class FolderTree {
     // Makes `folder` current and reads its sub-folders; false, changing nothing, when it is no
     // folder that can be read.
     bool SetFolder(const std::string& folder);
+    // `folder` as SetFolder would make it current, without reading it; nothing when it is no
+    // folder.
+    std::optional<std::string> Resolve(const std::string& folder) const;
     // The current folder, absolute and in the system's own notation; empty before the first.
     const std::string& folder() const { return folder_; }
     const std::vector<FolderEntry>& entries() const { return entries_; }

@@ -18,11 +18,7 @@ MainForm::MainForm(MainView& view, Services services)
       File1_(services_.files, view.File1()) {}
 
 bool MainForm::Form_Load() {
-    // Before the load the lists show the process's current folder, as a new program's would.
     view_.SetDrives(drives_.drives());
-    SetDirFolder(services_.files.CurrentFolder());
-    view_.SetDriveIndex(drives_.IndexOf(WorkingFolder()));
-
     view_.SetStatus(services_.keys.Available() ? "Use the SCROLL LOCK key to rename save files"
                                                : "The hot keys cannot be read on this display");
     backupKey_ = kVirtualKeyScrollLock;
@@ -39,18 +35,31 @@ bool MainForm::Form_Load() {
             return false;
         }
     }
-    // Each step fails silently when its folder does not exist, leaving the lists where they were.
-    SetDirFolder(game.value);
-    const int drive = drives_.IndexOf(WorkingFolder());
-    if (drive >= 0 && drive != view_.DriveIndex()) {
-        view_.SetDriveIndex(drive);
-        Drive1_Change();
-    }
-    SetDirFolder(game.value + CampaignsSubPath(player.value));
+    // The lists start in the process's current folder, as a new program's would, then move to
+    // the game's folder and on to the player's campaigns; a step whose folder does not exist
+    // leaves them where they were.
+    OpenStartFolder(
+        {services_.files.CurrentFolder(), game.value, game.value + CampaignsSubPath(player.value)});
     // Only now: a tick during a failed start (its message box runs events) would act on the
     // folder the program was started from.
     view_.StartTimer(kTimerInterval);
     return true;
+}
+
+void MainForm::OpenStartFolder(const std::vector<std::string>& steps) {
+    // Only the folder shown is read: the window is not shown before, and the folder started in
+    // may be a large one. The others still become their drives' current folders.
+    std::size_t shown = steps.size();
+    while (shown > 0 && !tree_.SetFolder(steps[shown - 1])) --shown;
+    const int drive = shown > 0 ? drives_.IndexOf(WorkingFolder()) : -1;
+    for (std::size_t step = 0; step + 1 < shown; ++step) {
+        const auto folder = tree_.Resolve(steps[step]);
+        if (folder && drives_.IndexOf(*folder) != drive) drives_.RememberFolder(*folder);
+    }
+    view_.SetDriveIndex(drive >= 0 ? drive : drives_.IndexOf(steps.front()));
+    if (shown == 0) return;
+    view_.SetFolderEntries(tree_.entries(), tree_.current());
+    Dir1_Change();
 }
 
 bool MainForm::SetDirFolder(const std::string& folder) {

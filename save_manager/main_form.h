@@ -113,6 +113,8 @@ class MainForm {
   private:
     // Makes `folder` current in Dir1; false, changing nothing, when it cannot be read.
     bool SetDirFolder(const std::string& folder);
+    // Opens the last of `steps` that can be read, as if each had been opened in turn.
+    void OpenStartFolder(const std::vector<std::string>& steps);
     void ShowAction(const SaveActionResult& result);
 
     MainView& view_;

@@ -51,6 +51,9 @@ void FolderTreeWidget::SetEntries(const std::vector<FolderEntry>& entries, int c
     expandAll();
     if (currentItem != nullptr) {
         setCurrentItem(currentItem);
+        // The sub-folders are what one opens next: as many as fit are shown below the current
+        // folder.
+        scrollToItem(parents.back());
         scrollToItem(currentItem);
     }
 }

@@ -404,6 +404,16 @@ void Win32MainWindow::SetFolderEntries(const std::vector<FolderEntry>& entries, 
     for (const FolderEntry& entry : entries)
         SendMessageA(Dir1_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.name.c_str()));
     SendMessageA(Dir1_, LB_SETCURSEL, current, 0);
+    // The sub-folders are what one opens next: as many as fit are shown below the current folder.
+    RECT client{};
+    GetClientRect(Dir1_, &client);
+    const auto rowHeight = static_cast<int>(SendMessageA(Dir1_, LB_GETITEMHEIGHT, 0, 0));
+    if (rowHeight > 0) {
+        const int rows = std::max(1, static_cast<int>(client.bottom - client.top) / rowHeight);
+        const int top =
+            std::clamp(static_cast<int>(entries.size()) - rows, 0, std::max(current, 0));
+        SendMessageA(Dir1_, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+    }
     SetFolderExtent();
     SendMessageA(Dir1_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(Dir1_, nullptr, TRUE);

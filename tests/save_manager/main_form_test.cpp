@@ -78,6 +78,41 @@ TEST_F(SaveFormTest, StartsOnThePlayersCampaigns) {
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
+// Started from a folder on another drive than the game's, as from a shortcut: only the folder
+// shown is read, and the one started in stays its drive's current folder.
+TEST_F(SaveFormTest, TheStartReadsOnlyTheFolderShownAndKeepsTheOneStartedIn) {
+    const DriveList drives(SystemDrives(files_));
+    const int gameDrive = drives.IndexOf(install_.game().string());
+    fs::create_directory(temp_.path() / "started");
+    std::string started;
+    for (const fs::path& folder : {temp_.path() / "started", fs::current_path()}) {
+        if (drives.IndexOf(folder.string()) != gameDrive) {
+            started = folder.string();
+            break;
+        }
+    }
+    if (started.empty()) GTEST_SKIP() << "no folder on another drive than the game's";
+    struct StartedIn {
+        explicit StartedIn(const fs::path& folder) { fs::current_path(folder); }
+        ~StartedIn() { fs::current_path(before); }
+        fs::path before = fs::current_path();
+    } startedIn(started);
+
+    Start();
+    EXPECT_TRUE(IsWorkingFolder(install_.campaigns()));
+    ASSERT_FALSE(files_.listed().empty());
+    for (const std::string& folder : files_.listed())
+        EXPECT_TRUE(fs::equivalent(folder, install_.campaigns())) << folder;
+    EXPECT_EQ(view_.driveIndex, gameDrive);
+
+    view_.driveIndex = drives.IndexOf(started);
+    form_.Drive1_Change();
+    EXPECT_TRUE(IsWorkingFolder(started));
+    view_.driveIndex = gameDrive;
+    form_.Drive1_Change();
+    EXPECT_TRUE(IsWorkingFolder(install_.campaigns()));
+}
+
 TEST_F(SaveFormTest, ScrollLockBacksUpAndPauseReinstates) {
     WriteFile(campaign() / "save1.fps", "older");
     Start();

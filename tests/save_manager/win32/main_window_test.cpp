@@ -204,6 +204,13 @@ TEST_F(SaveWin32WindowTest, StartsShownOnThePlayersCampaigns) {
     EXPECT_EQ(entries.front(), "C:\\");
     EXPECT_EQ(entries.back(), "1985");
     EXPECT_EQ(SendMessageA(Find("Dir1"), LB_GETCURSEL, 0, 0), Entry("campaigns"));
+    // Its sub-folders, what one opens next, are in view below it.
+    RECT row{};
+    RECT client{};
+    SendMessageA(Find("Dir1"), LB_GETITEMRECT, entries.size() - 1, reinterpret_cast<LPARAM>(&row));
+    GetClientRect(Find("Dir1"), &client);
+    EXPECT_GE(row.top, client.top);
+    EXPECT_LE(row.bottom, client.bottom);
     EXPECT_EQ(FileList(), Names{"notes.txt"});
     EXPECT_EQ(Text(Find("Label3")), "Use the SCROLL LOCK key to rename save files");
     EXPECT_EQ(Text(Find("Text1")), "");
