@@ -1,4 +1,4 @@
-// The floors for start-up: a Qt Widgets window with a title and nothing else. With --text it
+// The floors for start-up: a Qt Widgets window with a title and nothing else. With --label it
 // also shows one line of text, the least any window with words on it pays (the font machinery);
 // with --list one list of a few lines and one button, the least a window like ours pays.
 #include <QApplication>
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     window.setWindowTitle("Bare window");
     window.resize(430, 470);
     const char* mode = argc > 1 ? argv[1] : "";
-    if (std::strcmp(mode, "--text") == 0) {
+    if (std::strcmp(mode, "--label") == 0) {
         auto* label = new QLabel("Bare window", &window);
         label->move(10, 10);
     } else if (std::strcmp(mode, "--list") == 0) {

@@ -67,10 +67,10 @@ WINEPREFIX=$("$build/bench/make_bench_install" "$build/startup-install" "$megaby
 export WINEPREFIX
 results=$(mktemp)
 for _ in $(seq 1 "$rounds"); do
-    for program in bare text list quellar brisvane; do
+    for program in bare label list quellar brisvane; do
         case $program in
             bare) command=("$build/bench/bare_window") ;;
-            text) command=("$build/bench/bare_window" --text) ;;
+            label) command=("$build/bench/bare_window" --label) ;;
             list) command=("$build/bench/bare_window" --list) ;;
             quellar) command=("$build/addon_manager/qt/quellar") ;;
             brisvane) command=("$build/save_manager/qt/brisvane") ;;
@@ -80,18 +80,19 @@ for _ in $(seq 1 "$rounds"); do
 done
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 declare -A seconds peak
-for program in bare text list quellar brisvane; do
+for program in bare label list quellar brisvane; do
     seconds[$program]=$(awk -v p="$program" '$1 == p { print $2 }' "$results" | median)
     peak[$program]=$(awk -v p="$program" '$1 == p { print $3 }' "$results" | median)
 done
 rm -f "$results"
-echo "($megabytes MB system.reg, $addons addons; 'bare' is a Qt window with a title only, 'text' the"
-echo " same with one line of text, 'list' with one list of three lines and one button)"
-printf "%-10s %9s %10s %14s %14s %14s\n" program time "peak kB" "/bare" "/text" "/list"
-for program in bare text list quellar brisvane; do
+echo "($megabytes MB system.reg, $addons addons; 'bare' is a Qt window with a title only, 'label' the"
+echo " same with one line of text, 'list' with one list of three lines and one button: the floor"
+echo " of the goal, 1.3x in time and memory)"
+printf "%-10s %9s %10s %14s %14s %14s\n" program time "peak kB" "/bare" "/label" "/list"
+for program in bare label list quellar brisvane; do
     awk -v p="$program" -v t="${seconds[$program]}" -v m="${peak[$program]}" \
-        -v tb="${seconds[bare]}" -v tt="${seconds[text]}" -v tl="${seconds[list]}" \
-        -v mb="${peak[bare]}" -v mt="${peak[text]}" -v ml="${peak[list]}" \
+        -v tb="${seconds[bare]}" -v tt="${seconds[label]}" -v tl="${seconds[list]}" \
+        -v mb="${peak[bare]}" -v mt="${peak[label]}" -v ml="${peak[list]}" \
         'BEGIN { printf "%-10s %7.1fms %10d %6.2fx/%5.2fx %6.2fx/%5.2fx %6.2fx/%5.2fx\n",
                  p, t * 1000, m, t / tb, m / mb, t / tt, m / mt, t / tl, m / ml }'
 done
