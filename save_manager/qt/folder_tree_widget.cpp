@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include "emblems.h"
 #include "shown_name.h"
@@ -56,6 +57,22 @@ void FolderTreeWidget::SetEntries(const std::vector<FolderEntry>& entries, int c
         scrollToItem(parents.back());
         scrollToItem(currentItem);
     }
+    alignCurrent_ = currentItem != nullptr;
+    if (isVisible()) AlignCurrent();
+}
+
+void FolderTreeWidget::showEvent(QShowEvent* event) {
+    QTreeWidget::showEvent(event);
+    if (alignCurrent_) AlignCurrent();
+}
+
+void FolderTreeWidget::AlignCurrent() {
+    alignCurrent_ = false;
+    const QTreeWidgetItem* item = currentItem();
+    if (item == nullptr) return;
+    doItemsLayout();  // the new entries' width and the scroll range they give
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(bar->value() + visualItemRect(item).left());
 }
 
 void FolderTreeWidget::OpenItem(QTreeWidgetItem* item) {

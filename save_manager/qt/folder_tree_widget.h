@@ -24,12 +24,18 @@ class FolderTreeWidget : public QTreeWidget {
     void keyPressEvent(QKeyEvent* event) override;
     // No branch lines or arrows: a list indented by depth, like the classic folder list.
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+    void showEvent(QShowEvent* event) override;
 
   private:
     void OpenItem(QTreeWidgetItem* item);
+    // Deep paths run off to the right: the current folder's entry is scrolled towards the left
+    // edge, so that its name and its sub-folders' can be read; the path above is a scroll away.
+    // Once the list is on screen: only then is the scroll range known.
+    void AlignCurrent();
 
     QIcon openIcon_;
     QIcon closedIcon_;
+    bool alignCurrent_ = false;
 };
 
 }  // namespace harrowgate

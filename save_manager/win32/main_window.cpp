@@ -415,6 +415,14 @@ void Win32MainWindow::SetFolderEntries(const std::vector<FolderEntry>& entries, 
         SendMessageA(Dir1_, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
     }
     SetFolderExtent();
+    // Deep paths run off to the right: the current entry is scrolled towards the left edge, so
+    // that its name and its sub-folders' can be read; the path above is a scroll away.
+    if (current >= 0 && current < static_cast<int>(entries.size())) {
+        const int indent =
+            TwipsToPixels(kFolderIndentTwips * entries[static_cast<std::size_t>(current)].depth,
+                          WindowDpi(window_));
+        SendMessageA(Dir1_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, indent), 0);
+    }
     SendMessageA(Dir1_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(Dir1_, nullptr, TRUE);
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -62,7 +63,10 @@ class SaveWindowTest : public ::testing::Test {
     }
     static void DoubleClick(FolderTreeWidget* tree, QTreeWidgetItem* item) {
         tree->scrollToItem(item);
-        const QPoint at = tree->visualItemRect(item).center();
+        // On the name's start: a row of a deep path runs on past the right edge.
+        const QRect row = tree->visualItemRect(item);
+        const QPoint at(std::clamp(row.left() + 24, 0, tree->viewport()->width() - 1),
+                        row.center().y());
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
     }
@@ -312,6 +316,32 @@ TEST_F(SaveWindowTest, FolderListOpensOnDoubleClickOrEnterOnly) {
     DoubleClick(tree, up);
     EXPECT_EQ(window_->form().WorkingFolder(),
               (install_.game() / "Users" / "Ranger" / "Saved").string());
+}
+
+// Deep paths run off to the right: the current folder and its sub-folders are scrolled into
+// view, at the start and after opening a folder.
+TEST_F(SaveWindowTest, TheCurrentFolderAndItsSubFoldersCanBeReadInADeepPath) {
+    const fs::path deep = campaign() / "A Campaign With A Long Name" / "Its Second Chapter";
+    fs::create_directories(deep / "Its Missions");
+    auto* tree = Find<FolderTreeWidget>("Dir1");
+    const auto expectReadable = [&](const QString& name) {
+        const auto found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        const QRect row = tree->visualItemRect(found.front());
+        const int textEnd =
+            row.left() + tree->iconSize().width() + tree->fontMetrics().horizontalAdvance(name);
+        EXPECT_GE(row.left(), 0) << name.toStdString();
+        EXPECT_LE(textEnd, tree->viewport()->width()) << name.toStdString();
+    };
+    Start();
+    expectReadable("campaigns");
+    expectReadable("1985");
+    OpenCampaign();
+    for (const char* name : {"A Campaign With A Long Name", "Its Second Chapter"})
+        DoubleClick(tree, tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).front());
+    ASSERT_EQ(window_->form().WorkingFolder(), deep.string());
+    expectReadable("Its Second Chapter");
+    expectReadable("Its Missions");
 }
 
 TEST_F(SaveWindowTest, ADriveThatIsNotReadyChangesNothing) {

@@ -211,6 +211,8 @@ TEST_F(SaveWin32WindowTest, StartsShownOnThePlayersCampaigns) {
     GetClientRect(Find("Dir1"), &client);
     EXPECT_GE(row.top, client.top);
     EXPECT_LE(row.bottom, client.bottom);
+    // The path is deep: scrolled sideways towards the current entry, whose name can be read.
+    EXPECT_GT(GetScrollPos(Find("Dir1"), SB_HORZ), 0);
     EXPECT_EQ(FileList(), Names{"notes.txt"});
     EXPECT_EQ(Text(Find("Label3")), "Use the SCROLL LOCK key to rename save files");
     EXPECT_EQ(Text(Find("Text1")), "");
@@ -456,6 +458,8 @@ TEST_F(SaveWin32WindowTest, FolderEntriesAreIndentedByDepthWithTheirFolders) {
     HWND tree = Find("Dir1");
     // Away from the highlight, which the current entry has.
     SendMessageA(tree, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    // Scrolled back to the path's start, which the deep path opened away from.
+    SendMessageA(tree, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
     const Names entries = ListItems(tree);
     const COLORREF outline = RGB(0x7a, 0x5c, 0x10);
     const auto iconLeft = [&](int entry) {
