@@ -1,5 +1,7 @@
 #include "game_lookup.h"
 
+#include <utility>
+
 #include "registry.h"
 #include "registry_store.h"
 
@@ -22,8 +24,13 @@ std::string CampaignsSubPath(const std::string& playerName) {
     return "\\Users\\" + playerName + "\\Saved\\campaigns";
 }
 
-LookupOutcome LookupGamePath() {
+LookupOutcome ReadGamePath() {
     return Lookup(kHkeyLocalMachine, "MAIN", kGameNotRegistered);
+}
+
+LookupOutcome LookupGamePath() {
+    if (auto prefetched = TakePrefetchedGamePath()) return std::move(*prefetched);
+    return ReadGamePath();
 }
 
 LookupOutcome LookupPlayerName() {

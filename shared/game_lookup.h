@@ -2,6 +2,7 @@
 // names the folders below it that both programs work in.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace harrowgate {
@@ -30,5 +31,16 @@ struct LookupOutcome {
 
 LookupOutcome LookupGamePath();
 LookupOutcome LookupPlayerName();
+
+// Starts the game path's lookup on a thread of its own, so that the window system's start hides
+// its cost (a Wine prefix's registry is read whole). The next LookupGamePath waits for it and
+// answers with its outcome; later ones look again. Off Windows only: there the registry answers
+// at once.
+void PrefetchGamePath();
+
+// What LookupGamePath joins: a prefetch's outcome when one waits (taken once), else the
+// registry's answer.
+std::optional<LookupOutcome> TakePrefetchedGamePath();
+LookupOutcome ReadGamePath();
 
 }  // namespace harrowgate

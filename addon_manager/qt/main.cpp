@@ -6,6 +6,7 @@
 #include "command_line.h"
 #include "file_ops.h"
 #include "game_location.h"
+#include "game_lookup.h"
 #include "main_window.h"
 #include "needs_command.h"
 #include "qt_prompts.h"
@@ -23,13 +24,15 @@ int main(int argc, char** argv) {
         return harrowgate::quellar::RunNeedsCommand(*line.needs, std::cout, std::cerr);
     }
     harrowgate::EndQuietlyWhenNoWindowCanOpen(program);
+    const auto location = harrowgate::ChooseGameLocation(line.prefix);
+    for (const auto& message : location.messages) std::fprintf(stderr, "%s\n", message.c_str());
+    // While the window system starts: reading the registry is most of a start's own work.
+    harrowgate::PrefetchGamePath();
     QApplication app(argc, argv);
     harrowgate::WindowSystemStarted();
     QApplication::setApplicationName(harrowgate::quellar::kAppTitle);
     QApplication::setApplicationVersion(HARROWGATE_VERSION);
     QGuiApplication::setDesktopFileName("org.harrowgate.quellar");
-    const auto location = harrowgate::ChooseGameLocation(line.prefix);
-    for (const auto& message : location.messages) std::fprintf(stderr, "%s\n", message.c_str());
     const auto files = harrowgate::MakeSystemFileOps();
     harrowgate::QtUserPrompts prompts;
     harrowgate::quellar::MainWindow window(*files, prompts);

@@ -7,6 +7,7 @@
 #include "file_ops.h"
 #include "folder_opener.h"
 #include "game_location.h"
+#include "game_lookup.h"
 #include "key_state.h"
 #include "local_clock.h"
 #include "main_window.h"
@@ -19,13 +20,15 @@ int main(int argc, char** argv) {
         "LOCK backs up the campaign's save.fps and PAUSE puts the newest backup back."};
     const harrowgate::CommandLine line = harrowgate::ReadCommandLine(argc, argv, program);
     harrowgate::EndQuietlyWhenNoWindowCanOpen(program);
+    const auto location = harrowgate::ChooseGameLocation(line.prefix);
+    for (const auto& message : location.messages) std::fprintf(stderr, "%s\n", message.c_str());
+    // While the window system starts: reading the registry is most of a start's own work.
+    harrowgate::PrefetchGamePath();
     QApplication app(argc, argv);
     harrowgate::WindowSystemStarted();
     QApplication::setApplicationName(harrowgate::brisvane::kAppTitle);
     QApplication::setApplicationVersion(HARROWGATE_VERSION);
     QGuiApplication::setDesktopFileName("org.harrowgate.brisvane");
-    const auto location = harrowgate::ChooseGameLocation(line.prefix);
-    for (const auto& message : location.messages) std::fprintf(stderr, "%s\n", message.c_str());
     const auto files = harrowgate::MakeSystemFileOps();
     harrowgate::QtUserPrompts prompts;
     const auto keys = harrowgate::MakeSystemKeyState();

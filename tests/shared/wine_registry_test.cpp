@@ -29,6 +29,22 @@ TEST(WineRegistry, CountsBytesOfTheEightBitText) {
     }
 }
 
+// Read on a thread while the window system starts.
+TEST(WineRegistry, APrefetchedLookupAnswersOnceAndLaterOnesLookAgain) {
+    fixtures::TempFolder temp;
+    const fixtures::FakeInstall install(temp.path());
+    PrefetchGamePath();
+    EXPECT_EQ(LookupGamePath().value, install.gamePath());
+    install.WriteRegistry({fixtures::RegString("MAIN", "D:\\Elsewhere")}, {});
+    EXPECT_EQ(LookupGamePath().value, "D:\\Elsewhere");
+    // A prefetched failure is the same failure, its reader's error included.
+    install.WriteRegistry({fixtures::RegBinary("MAIN", "")}, {});
+    PrefetchGamePath();
+    const auto broken = LookupGamePath();
+    EXPECT_EQ(broken.fatalMessage, "OFP not registered correctly");
+    EXPECT_EQ(broken.errorMessage.rfind("ERROR # 5 : ", 0), 0u);
+}
+
 TEST(WineRegistry, MissingPrefixGivesTheDefault) {
     fixtures::TempFolder temp;
     fixtures::ScopedEnv prefix("WINEPREFIX", (temp.path() / "absent").string());
