@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds in Release and measures the programs against the bare system calls they cannot avoid:
 # each figure as the program's time over the bare loop's, medians of interleaved repetitions.
-#   scripts/bench.sh [--quick]     (--quick: the smallest sizes, a few repetitions)
+#   scripts/bench.sh [--quick | --startup]
+# --quick: the smallest sizes, a few repetitions; --startup: only the start-up figures.
 # Needs an X display for the start-up figures; starts a virtual one (Xvfb) when there is none.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-quick=0
+quick=0 startup_only=0
 [ "${1:-}" = "--quick" ] && quick=1
+[ "${1:-}" = "--startup" ] && startup_only=1
 "$root/scripts/install-deps.sh"
 build="$root/build/bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHARROWGATE_BUILD_BENCH=ON \
@@ -17,39 +19,41 @@ cmake --build "$build" -j "$(nproc)" --target harrowgate_bench make_bench_instal
 repetitions=5 rounds=15 filter='.'
 [ "$quick" -eq 1 ] && repetitions=3 rounds=5 filter='/1/|/1000/|/20/'
 
-echo "=== file work and game lookup (median of $repetitions interleaved repetitions) ==="
-csv=$("$build/bench/harrowgate_bench" --benchmark_filter="$filter" \
-    --benchmark_repetitions="$repetitions" --benchmark_min_time=0.2 \
-    --benchmark_enable_random_interleaving=true \
-    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null)
-echo "$csv" | awk -F, '
-    /_median"/ {
-        name = $1; gsub(/"/, "", name); sub(/\/real_time_median$/, "", name)
-        kind = substr(name, 1, index(name, "/") - 1); work = substr(name, index(name, "/") + 1)
-        time[kind, work] = $3; unit = $5
-        if (!(work in seen)) { seen[work] = 1; order[++n] = work }
-    }
-    END {
-        printf "%-26s %12s %12s %8s\n", "work", "program", "bare", "ratio"
-        for (i = 1; i <= n; ++i) {
-            w = order[i]
-            if ((("Program", w) in time) && (("Bare", w) in time))
-                printf "%-26s %10.3f%s %10.3f%s %7.2fx\n", w, time["Program", w], unit,
-                       time["Bare", w], unit, time["Program", w] / time["Bare", w]
-            if ((("Search", w) in time) && (("OneLookup", w) in time))
-                printf "%-26s %10.3f%s %10.3f%s %7.2fx (the search, against the one lookup it ends in)\n",
-                       w, time["Search", w], unit, time["OneLookup", w], unit,
-                       time["Search", w] / time["OneLookup", w]
-            if (("First", w) in time)
-                printf "%-26s %10.3f%s %12s (first use: the folder read once)\n", w,
-                       time["First", w], unit, ""
+if [ "$startup_only" -eq 0 ]; then
+    echo "=== file work and game lookup (median of $repetitions interleaved repetitions) ==="
+    csv=$("$build/bench/harrowgate_bench" --benchmark_filter="$filter" \
+        --benchmark_repetitions="$repetitions" --benchmark_min_time=0.2 \
+        --benchmark_enable_random_interleaving=true \
+        --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null)
+    echo "$csv" | awk -F, '
+        /_median"/ {
+            name = $1; gsub(/"/, "", name); sub(/\/real_time_median$/, "", name)
+            kind = substr(name, 1, index(name, "/") - 1); work = substr(name, index(name, "/") + 1)
+            time[kind, work] = $3; unit = $5
+            if (!(work in seen)) { seen[work] = 1; order[++n] = work }
         }
-    }'
+        END {
+            printf "%-26s %12s %12s %8s\n", "work", "program", "bare", "ratio"
+            for (i = 1; i <= n; ++i) {
+                w = order[i]
+                if ((("Program", w) in time) && (("Bare", w) in time))
+                    printf "%-26s %10.3f%s %10.3f%s %7.2fx\n", w, time["Program", w], unit,
+                           time["Bare", w], unit, time["Program", w] / time["Bare", w]
+                if ((("Search", w) in time) && (("OneLookup", w) in time))
+                    printf "%-26s %10.3f%s %10.3f%s %7.2fx (the search, against the one lookup it ends in)\n",
+                           w, time["Search", w], unit, time["OneLookup", w], unit,
+                           time["Search", w] / time["OneLookup", w]
+                if (("First", w) in time)
+                    printf "%-26s %10.3f%s %12s (first use: the folder read once)\n", w,
+                           time["First", w], unit, ""
+            }
+        }'
 
-freeze_files=30000
-[ "$quick" -eq 1 ] && freeze_files=1000
-echo "=== the longest the windows stop answering, at $freeze_files files (goal: 100 ms) ==="
-"$build/bench/window_freeze" "$freeze_files" 2>/dev/null
+    freeze_files=30000
+    [ "$quick" -eq 1 ] && freeze_files=1000
+    echo "=== the longest the windows stop answering, at $freeze_files files (goal: 100 ms) ==="
+    "$build/bench/window_freeze" "$freeze_files" 2>/dev/null
+fi
 
 echo "=== start-up until the window is mapped (median of $rounds interleaved rounds) ==="
 if [ -z "${DISPLAY:-}" ]; then
@@ -117,7 +121,10 @@ for number in $(seq 1 "$addons"); do : >"$game/AddOns/addon$number.pbo"; done
     /reg:32 >/dev/null 2>&1
 "$wine" reg add 'HKCU\Software\Codemasters\Operation Flashpoint' /v 'Player Name' /d Ranger /f \
     >/dev/null 2>&1
-# One server for every start, as on a desktop where Wine already runs.
+# One server for every start, as on a desktop where Wine already runs; the one `reg add` left
+# running would end a few seconds after its last client.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
 "$wineserver" -p
 trap '"$wineserver" -k 2>/dev/null || true; kill ${virtual_display:-} 2>/dev/null || true' EXIT
 declare -A spread exe=(
