@@ -13,14 +13,16 @@ namespace harrowgate {
 struct AddonFolderChoice {
     const char* label;
     const char* subPath;
+    // A folder of missions, not of addons: nothing there provides an addon.
+    bool holdsMissions;
 };
 
 // Indexed by the folder choice of the window.
 inline constexpr std::array<AddonFolderChoice, 4> kAddonFolders{{
-    {"Resistance", "\\res\\addons"},
-    {"Standard", "\\addons"},
-    {"SPmission", "\\Missions"},
-    {"MPmission", "\\MPMissions"},
+    {"Resistance", "\\res\\addons", false},
+    {"Standard", "\\addons", false},
+    {"SPmission", "\\Missions", true},
+    {"MPmission", "\\MPMissions", true},
 }};
 
 inline constexpr std::array<const char*, 27> officialAddons{

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "game_lookup.h"
+#include "version.h"
 
 namespace harrowgate::quellar {
 namespace {
@@ -15,8 +16,7 @@ constexpr const char* kLoadFilter =
     "Templates and missions (*.txt;*.txtf;mission.sqm;*.pbo)|*.txt;*.txtf;mission.sqm;*.pbo|"
     "Text (*.txt;*.txtf)|*.txt;*.txtf|All Files (*.*)|*.*";
 constexpr const char* kMissionTitle = "Mission Addons";
-// The outer width: the client width 6390 plus the two 60-twip side borders.
-constexpr int kOuterWidth = 6510;
+constexpr int kOuterWidth = kClientSize.width + kDesignFrame.width;
 constexpr int kListHeightAllowance = 800;
 // How long long work runs between two paints of the window.
 constexpr auto kPaintInterval = std::chrono::milliseconds(40);
@@ -120,7 +120,7 @@ MainForm::~MainForm() = default;
 
 bool MainForm::Form_Load() {
     view_.SetCaption(view_.Caption() + "  ver" + std::to_string(kVersionMajor) + "." +
-                     std::to_string(kVersionMinor) + "." + std::to_string(kVersionRevision));
+                     std::to_string(kVersionMinor) + "." + std::to_string(kVersionPatch));
     const LookupOutcome game = LookupGamePath();
     if (!game.errorMessage.empty())
         prompts_.Message(game.errorMessage, MessageIcon::None, kAppTitle);
@@ -262,9 +262,8 @@ std::string MainForm::StartFolder() const {
 }
 
 void MainForm::SaveAddonTemplate() {
-    const auto chosen = prompts_.SaveFileName(StartFolder(), lastDialogName_, kSaveFilter);
+    const auto chosen = prompts_.ChooseFileToSave(StartFolder(), kSaveFilter);
     if (!chosen || chosen->empty()) return;
-    lastDialogName_ = *chosen;
     const std::string name = TemplateSaveName(*chosen);
     // The name may have grown by ".TXT", which the dialog never saw: ask here for both.
     if (files_.FileExists(name)) {
@@ -282,6 +281,11 @@ std::size_t MainForm::FolderIndex() const {
            catalogue_->addonFolder() != kAddonFolders[index].subPath)
         ++index;
     return index;
+}
+
+bool MainForm::MissionFolderShown() const {
+    const std::size_t index = FolderIndex();
+    return index < kAddonFolders.size() && kAddonFolders[index].holdsMissions;
 }
 
 std::string MainForm::SwitchToTemplate(const std::vector<std::string>& names, TemplateMode mode) {
@@ -303,7 +307,7 @@ void MainForm::ReportLoad(const std::string& missing) {
 
 void MainForm::LoadMission(const std::string& path) {
     // No mission folder provides addons: loading there would only switch its missions off.
-    if (FolderIndex() >= 2) {
+    if (MissionFolderShown()) {
         ShowError(kMissionInMissionFolder);
         return;
     }
@@ -322,9 +326,8 @@ void MainForm::LoadMission(const std::string& path) {
 }
 
 void MainForm::LoadAddonTemplate() {
-    const auto chosen = prompts_.OpenFileName(StartFolder(), lastDialogName_, kLoadFilter);
+    const auto chosen = prompts_.ChooseFileToOpen(StartFolder(), kLoadFilter);
     if (chosen && !chosen->empty()) {
-        lastDialogName_ = *chosen;
         if (IsMission(files_, *chosen)) {
             LoadMission(*chosen);
             RefreshLists();
@@ -356,8 +359,7 @@ void MainForm::PBO_Click(int index) {
 void MainForm::PBO_MouseDown(int index, int button) {
     if (button != 2) return;
     popupListIndex_ = static_cast<std::int16_t>(index);
-    const std::size_t folder = FolderIndex();
-    view_.ShowPopupMenu(folder == 2 || folder == 3);
+    view_.ShowPopupMenu(MissionFolderShown());
 }
 
 void MainForm::mnuPop_Click() {

@@ -23,18 +23,9 @@ namespace harrowgate::quellar {
 
 inline constexpr const char* kAppTitle = "Quellar";
 inline constexpr const char* kDesignedCaption = "Harrowgate Addon Manager";
-inline constexpr int kVersionMajor = 1;
-inline constexpr int kVersionMinor = 0;
-inline constexpr int kVersionRevision = 3;
 
 // The design, in twips, for the views to build from.
 inline constexpr TwipsSize kClientSize{6390, 6660};
-struct ControlDesign {
-    const char* name;
-    const char* caption;  // nullptr: none
-    const char* toolTip;  // nullptr: none
-    TwipsRect place;      // inside Frame1 for the option buttons
-};
 inline constexpr std::array<ControlDesign, 2> kListDesign{{
     {"PBO0", nullptr, nullptr, {90, 225, 2400, 6135}},
     {"PBO1", nullptr, nullptr, {3915, 225, 2400, 6135}},
@@ -130,6 +121,7 @@ class MainForm {
     std::string StartFolder() const;
     // The index of the managed folder in kAddonFolders.
     std::size_t FolderIndex() const;
+    bool MissionFolderShown() const;
     // Switches every non-official addon off and `names` on, as a template load does, and returns
     // the missing list of ActivateTemplateAddons.
     std::string SwitchToTemplate(const std::vector<std::string>& names, TemplateMode mode);
@@ -144,8 +136,6 @@ class MainForm {
     // Kept for the window's life: a second check reads only the addon files that changed.
     std::unique_ptr<PatchIndex> patches_;
     std::int16_t popupListIndex_ = 0;
-    // The file dialogs' last chosen name, offered again by the next one, as `CDialog` kept it.
-    std::string lastDialogName_;
 };
 
 // What the load report shows: the missing list (CR LF before each name) shortened to what fits

@@ -18,6 +18,8 @@ MainForm::MainForm(MainView& view, Services services)
       File1_(services_.files, view.File1()) {}
 
 bool MainForm::Form_Load() {
+    // The hot keys work from the start.
+    view_.SetEnableChecked(true);
     view_.SetDrives(drives_.drives());
     view_.SetStatus(services_.keys.Available() ? "Use the SCROLL LOCK key to rename save files"
                                                : "The hot keys cannot be read on this display");

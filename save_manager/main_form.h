@@ -28,12 +28,6 @@ inline constexpr int kTimerInterval = 5000;
 
 // The design, in twips, for the views to build from; places inside Frame1 are relative to it.
 inline constexpr TwipsSize kClientSize{5235, 3960};
-struct ControlDesign {
-    const char* name;
-    const char* caption;  // nullptr: none
-    const char* toolTip;  // nullptr: none
-    TwipsRect place;
-};
 inline constexpr ControlDesign kLabel1Design{
     "Label1", "Pick a Campaign Folder", nullptr, {120, 240, 2775, 255}};
 inline constexpr ControlDesign kDrive1Design{"Drive1", nullptr, nullptr, {2880, 120, 2295, 315}};
@@ -67,6 +61,7 @@ class MainView {
     virtual void SetStatusToolTip(const std::string& text) = 0;
     virtual void SetLastSaved(const std::string& text) = 0;  // Text1
     virtual bool EnableChecked() const = 0;                  // Check1
+    virtual void SetEnableChecked(bool checked) = 0;
     // Dir1: the entries of the folder tree, and which of them is current.
     virtual void SetFolderEntries(const std::vector<FolderEntry>& entries, int current) = 0;
     // Drive1: its entries, and which one it shows. Neither raises Drive1_Change.

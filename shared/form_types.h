@@ -22,6 +22,19 @@ struct TwipsSize {
     bool operator==(const TwipsSize&) const = default;
 };
 
+// A control of a window's design, for the views to build from.
+struct ControlDesign {
+    const char* name;
+    const char* caption;  // nullptr: none
+    const char* toolTip;  // nullptr: none
+    TwipsRect place;      // inside its frame for the controls a frame holds
+};
+
+// The borders and caption bar the designs count around the client area: 60 twips left, right
+// and below, 450 above. The same on every system, so that a resize rule gives the design's
+// layout whatever borders the system draws.
+inline constexpr TwipsSize kDesignFrame{120, 510};
+
 enum class WindowState { Normal, Minimized, Maximized };
 
 // A list of file names with extended selection. The form decides what it shows; the control

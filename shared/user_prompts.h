@@ -3,6 +3,7 @@
 // its own way; tests record and answer instead. Text is in the system's 8-bit encoding.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +31,31 @@ class UserPrompts {
     // Clears the clipboard and puts `text` on it.
     virtual void SetClipboardText(const std::string& text) = 0;
     virtual void Beep() = 0;
+
+    // The file dialogs as a window asks for them: each offers the name chosen last in either
+    // (nothing at first), and remembers what the user chose.
+    std::optional<std::string> ChooseFileToOpen(const std::string& startFolder,
+                                                const std::string& filter);
+    std::optional<std::string> ChooseFileToSave(const std::string& startFolder,
+                                                const std::string& filter);
+
+  private:
+    std::optional<std::string> Remember(std::optional<std::string> chosen);
+
+    std::string lastDialogName_;
 };
+
+// Where a file dialog opens: in the folder of the name chosen last, offering that name, while
+// the folder still exists; else in the start folder, offering the name alone. `name` is empty
+// when nothing was chosen yet.
+struct DialogStart {
+    std::string folder;
+    std::string name;
+    // The name in its folder, for a dialog that takes one path; the folder when there is none.
+    std::string Path() const;
+};
+DialogStart DialogStartFor(const std::string& startFolder, const std::string& lastName,
+                           const std::function<bool(const std::string&)>& isFolder);
 
 struct FileFilter {
     std::string description;            // "Text (*.txt;*.txtf)"

@@ -91,7 +91,7 @@ void AddProblem(std::string& problems, const std::string& problem) {
 // The game loads addons from these two folders only: an archive among the missions declares
 // nothing to it, even one named like a patch.
 bool IsAddonFolder(std::size_t folder) {
-    return std::string_view(kAddonFolders[folder].subPath).ends_with("addons");
+    return !kAddonFolders[folder].holdsMissions;
 }
 
 }  // namespace

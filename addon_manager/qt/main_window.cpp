@@ -18,11 +18,6 @@
 namespace harrowgate::quellar {
 namespace {
 
-// Borders and caption bar the design assumes around the client area; Qt does not report them
-// before a window manager has framed the window (and never offscreen), so they are fixed here.
-constexpr int kFrameWidth = 120;
-constexpr int kFrameHeight = 510;
-
 // What a style sheet would say for the option buttons, without the cost of style sheets.
 class CompactRadioStyle final : public QProxyStyle {
   public:
@@ -173,11 +168,11 @@ WindowState MainWindow::State() const {
 }
 
 int MainWindow::OuterHeight() const {
-    return Twips(height()) + kFrameHeight;
+    return Twips(height()) + kDesignFrame.height;
 }
 
 void MainWindow::SetOuterWidth(int twips) {
-    const int width = Px(twips - kFrameWidth);
+    const int width = Px(twips - kDesignFrame.width);
     if (this->width() != width) resize(width, height());
 }
 

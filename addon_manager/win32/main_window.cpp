@@ -13,10 +13,6 @@ namespace {
 constexpr const char* kClassName = "QuellarMain";
 // The controls were sized for the classic 8-point dialog font.
 constexpr int kDesignPoints = 8;
-// Borders and caption bar the design assumes around the client area, whatever the system draws,
-// so that the resize rule gives the design's client layout (as in the Qt view).
-constexpr int kFrameWidth = 120;
-constexpr int kFrameHeight = 510;
 
 bool RegisterWindowClass(WNDPROC procedure) {
     static const bool registered = [procedure] {
@@ -418,7 +414,7 @@ WindowState Win32MainWindow::State() const {
 int Win32MainWindow::OuterHeight() const {
     RECT client{};
     GetClientRect(window_, &client);
-    return PixelsToTwips(client.bottom, WindowDpi(window_)) + kFrameHeight;
+    return PixelsToTwips(client.bottom, WindowDpi(window_)) + kDesignFrame.height;
 }
 
 void Win32MainWindow::SetOuterWidth(int twips) {
@@ -426,8 +422,8 @@ void Win32MainWindow::SetOuterWidth(int twips) {
     RECT client{};
     if (!GetClientRect(window_, &client)) return;
     // Nothing to do is the common case: the resize this causes comes back here.
-    if (client.right == TwipsToPixels(twips - kFrameWidth, dpi)) return;
-    SetClientSize(window_, {twips - kFrameWidth, PixelsToTwips(client.bottom, dpi)});
+    if (client.right == TwipsToPixels(twips - kDesignFrame.width, dpi)) return;
+    SetClientSize(window_, {twips - kDesignFrame.width, PixelsToTwips(client.bottom, dpi)});
 }
 
 void Win32MainWindow::ShowPopupMenu(bool withMissionEntry) {

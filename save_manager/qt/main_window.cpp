@@ -17,11 +17,6 @@
 namespace harrowgate::brisvane {
 namespace {
 
-// The borders and caption bar around the client area: 60 twips left, right and below, 450
-// above. Qt does not know them before a window manager framed the window, so they are fixed.
-constexpr int kFrameWidth = 120;
-constexpr int kFrameHeight = 510;
-
 QString Local(const std::string& text) {
     return QString::fromLocal8Bit(text);
 }
@@ -77,7 +72,6 @@ void MainWindow::BuildControls() {
     Shape1_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     Check1_ = Make<QCheckBox>(kCheck1Design, Frame1_);
-    Check1_->setChecked(true);
     connect(Check1_, &QCheckBox::clicked, this, [this] { form_.Check1_Click(); });
     Command1_ = Make<QPushButton>(kCommand1Design, Frame1_);
     connect(Command1_, &QPushButton::clicked, this, [this] { form_.Command1_Click(); });
@@ -113,6 +107,10 @@ bool MainWindow::EnableChecked() const {
     return Check1_->isChecked();
 }
 
+void MainWindow::SetEnableChecked(bool checked) {
+    Check1_->setChecked(checked);
+}
+
 void MainWindow::SetFolderEntries(const std::vector<FolderEntry>& entries, int current) {
     Dir1_->SetEntries(entries, current);
 }
@@ -144,7 +142,7 @@ void MainWindow::StartTimer(int milliseconds) {
 }
 
 TwipsSize MainWindow::OuterSize() const {
-    return {Twips(width()) + kFrameWidth, Twips(height()) + kFrameHeight};
+    return {Twips(width()) + kDesignFrame.width, Twips(height()) + kDesignFrame.height};
 }
 
 void MainWindow::Place(Control control, const TwipsRect& place) {

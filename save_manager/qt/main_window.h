@@ -39,6 +39,7 @@ class MainWindow : public QWidget, private MainView {
     void SetStatusToolTip(const std::string& text) override;
     void SetLastSaved(const std::string& text) override;
     bool EnableChecked() const override;
+    void SetEnableChecked(bool checked) override;
     void SetFolderEntries(const std::vector<FolderEntry>& entries, int current) override;
     void SetDrives(const std::vector<Drive>& drives) override;
     void SetDriveIndex(int index) override;

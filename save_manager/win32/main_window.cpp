@@ -11,10 +11,6 @@ namespace harrowgate::brisvane {
 namespace {
 
 constexpr const char* kClassName = "HarrowgateBrisvane";
-// The borders and caption bar the design counts around the client area: 60 twips left, right
-// and below, 450 above. The same on every system, so that the layout rule gives the design's
-// layout whatever borders the system draws.
-constexpr TwipsSize kDesignFrame{120, 510};
 // The designs were drawn for 8 points.
 constexpr int kFontPoints = 8;
 // Dir1's rows: the icon, and how far each level is indented.
@@ -157,7 +153,6 @@ std::unique_ptr<Win32ListBox> Win32MainWindow::BuildControls() {
     Command1_ = makeInFrame(ControlKind::PushButton, kCommand1Id, kCommand1Design);
     SetToolTipText(toolTip_, Command1_, kCommand1Design.toolTip);
     Check1_ = makeInFrame(ControlKind::CheckBox, kCheck1Id, kCheck1Design);
-    SendMessageA(Check1_, BM_SETCHECK, BST_CHECKED, 0);
     Text1_ = makeInFrame(ControlKind::Edit, kText1Id, kText1Design);
     auto File1 =
         std::make_unique<Win32ListBox>(window_, kFile1Id, kFile1Design.place, font, nullptr);
@@ -395,6 +390,10 @@ void Win32MainWindow::SetLastSaved(const std::string& text) {
 
 bool Win32MainWindow::EnableChecked() const {
     return SendMessageA(Check1_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Win32MainWindow::SetEnableChecked(bool checked) {
+    SendMessageA(Check1_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void Win32MainWindow::SetFolderEntries(const std::vector<FolderEntry>& entries, int current) {

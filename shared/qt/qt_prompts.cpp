@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -23,13 +22,11 @@ QString ForDisplay(const std::string& text) {
     return shown;
 }
 
-// The last name, in its own folder as the classic dialog opened it there; where that folder is
-// gone, the name in the start folder.
-QString DialogStart(const std::string& startFolder, const std::string& lastName) {
-    if (lastName.empty()) return Local(startFolder);
-    const QFileInfo last(Local(lastName));
-    if (last.isAbsolute() && last.dir().exists()) return last.absoluteFilePath();
-    return QDir(Local(startFolder)).filePath(last.fileName());
+QString DialogPath(const std::string& startFolder, const std::string& lastName) {
+    const auto isFolder = [](const std::string& folder) {
+        return QFileInfo(Local(folder)).isDir();
+    };
+    return Local(DialogStartFor(startFolder, lastName, isFolder).Path());
 }
 
 std::optional<std::string> Chosen(const QString& name) {
@@ -64,17 +61,17 @@ void QtUserPrompts::Message(const std::string& text, MessageIcon icon, const std
 std::optional<std::string> QtUserPrompts::OpenFileName(const std::string& startFolder,
                                                        const std::string& lastName,
                                                        const std::string& filter) {
-    return Chosen(QFileDialog::getOpenFileName(
-        owner_, QString(), DialogStart(startFolder, lastName), QtFileFilter(filter)));
+    return Chosen(QFileDialog::getOpenFileName(owner_, QString(), DialogPath(startFolder, lastName),
+                                               QtFileFilter(filter)));
 }
 
 std::optional<std::string> QtUserPrompts::SaveFileName(const std::string& startFolder,
                                                        const std::string& lastName,
                                                        const std::string& filter) {
     // The window asks before replacing, also for names it extends itself.
-    return Chosen(QFileDialog::getSaveFileName(
-        owner_, QString(), DialogStart(startFolder, lastName), QtFileFilter(filter), nullptr,
-        QFileDialog::DontConfirmOverwrite));
+    return Chosen(QFileDialog::getSaveFileName(owner_, QString(), DialogPath(startFolder, lastName),
+                                               QtFileFilter(filter), nullptr,
+                                               QFileDialog::DontConfirmOverwrite));
 }
 
 bool QtUserPrompts::Confirm(const std::string& text, const std::string& title) {

@@ -24,15 +24,6 @@ bool IsFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The last name as the dialog is to offer it: whole, so that the dialog opens in its folder;
-// where that folder is gone, the bare name, which the dialog shows in the start folder.
-std::string OfferedName(const std::string& lastName) {
-    const std::size_t separator = lastName.find_last_of("\\/");
-    if (separator == std::string::npos) return lastName;
-    const std::string folder = lastName.substr(0, separator + (separator == 2 ? 1 : 0));
-    return IsFolder(folder) ? lastName : lastName.substr(separator + 1);
-}
-
 // The dialogs may leave the process in the folder last shown (OFN_NOCHANGEDIR does not hold for
 // the open dialog), and the file layer's relative paths would follow it.
 class KeepCurrentDirectory {
@@ -68,7 +59,9 @@ std::optional<std::string> AskFileName(FileDialog dialog, HWND owner,
                                        const std::string& filter) {
     // Room for any name the 8-bit calls can give.
     std::string file(32768, '\0');
-    const std::string offered = OfferedName(lastName);
+    const DialogStart start = DialogStartFor(startFolder, lastName, IsFolder);
+    // A name with its folder opens the dialog there; a bare one, in the initial folder.
+    const std::string offered = start.name.empty() ? std::string() : start.Path();
     if (offered.size() < file.size()) std::memcpy(file.data(), offered.data(), offered.size());
     const std::string filters = DialogFilter(filter);
 
@@ -79,7 +72,7 @@ std::optional<std::string> AskFileName(FileDialog dialog, HWND owner,
     request.nFilterIndex = 1;
     request.lpstrFile = file.data();
     request.nMaxFile = static_cast<DWORD>(file.size());
-    request.lpstrInitialDir = startFolder.empty() ? nullptr : startFolder.c_str();
+    request.lpstrInitialDir = start.folder.empty() ? nullptr : start.folder.c_str();
     // The caller asks before replacing a file, and takes a typed name of a new file.
     request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST;
 

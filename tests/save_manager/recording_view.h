@@ -16,6 +16,7 @@ class RecordingView final : public MainView {
     void SetStatusToolTip(const std::string& text) override { statusToolTip = text; }
     void SetLastSaved(const std::string& text) override { lastSaved = text; }
     bool EnableChecked() const override { return enabled; }
+    void SetEnableChecked(bool checked) override { enabled = checked; }
     void SetFolderEntries(const std::vector<FolderEntry>& shown, int current) override {
         entries = shown;
         currentEntry = current;
