@@ -10,79 +10,15 @@
 namespace harrowgate::quellar {
 namespace {
 
-constexpr const char* kClassName = "QuellarMain";
+constexpr WindowSpec kWindowSpec{"QuellarMain", 0, kDesignedCaption, kClientSize};
 // The controls were sized for the classic 8-point dialog font.
 constexpr int kDesignPoints = 8;
-
-bool RegisterWindowClass(WNDPROC procedure) {
-    static const bool registered = [procedure] {
-        const HINSTANCE instance = GetModuleHandleA(nullptr);
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = procedure;
-        windowClass.hInstance = instance;
-        windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kProgramIconId));
-        windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = kClassName;
-        return RegisterClassExA(&windowClass) != 0;
-    }();
-    return registered;
-}
-
-HWND MakeWindow(WNDPROC procedure, void* self) {
-    if (!RegisterWindowClass(procedure)) return nullptr;
-    HWND window = CreateWindowExA(0, kClassName, kDesignedCaption, WS_OVERLAPPEDWINDOW,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  nullptr, nullptr, GetModuleHandleA(nullptr), self);
-    if (window == nullptr) return nullptr;
-    SetProgramIcons(window);
-    SetClientSize(window, kClientSize);
-    return window;
-}
 
 template <std::size_t N>
 int IndexOf(const std::array<HWND, N>& controls, HWND control) {
     for (std::size_t i = 0; i < N; ++i)
         if (control != nullptr && controls[i] == control) return static_cast<int>(i);
     return -1;
-}
-
-// How many pixels wider than its control a label's or a radio button's caption needs to be.
-int CaptionOverflow(HWND control) {
-    RECT client{};
-    if (!GetClientRect(control, &client)) return 0;
-    char className[16] = {};
-    GetClassNameA(control, className, sizeof className);
-    if (lstrcmpiA(className, "Button") == 0) {
-        // The button's own measure: its box, the gap and the text.
-        SIZE ideal{};
-        if (!SendMessageA(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) return 0;
-        return ideal.cx - client.right;
-    }
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(control)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(
-        std::max(0, GetWindowTextA(control, text.data(), static_cast<int>(text.size())))));
-    HDC dc = GetDC(control);
-    if (dc == nullptr) return 0;
-    const auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
-    HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
-    if (previous != nullptr) SelectObject(dc, previous);
-    ReleaseDC(control, dc);
-    return size.cx - client.right;
-}
-
-int AverageCharWidth(HWND window, HFONT font) {
-    HDC dc = GetDC(window);
-    if (dc == nullptr) return 0;
-    HGDIOBJ previous = SelectObject(dc, font);
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(window, dc);
-    return metrics.tmAveCharWidth;
 }
 
 // `id` as an index from `first`, or -1 outside the `count` identifiers from there.
@@ -93,28 +29,28 @@ int IdIndex(int id, int first, std::size_t count) {
 }  // namespace
 
 Win32MainWindow::Win32MainWindow(FileOps& files, UserPrompts& prompts)
-    : markerBrush_(CreateSolidBrush(RGB(kMarkerRed, kMarkerGreen, kMarkerBlue))),
-      window_(MakeWindow(Procedure, this)),
-      font_(WindowDpi(window_), kDesignPoints),
-      toolTip_(CreateToolTip(window_)),
+    : Win32Window(kWindowSpec),
+      markerBrush_(CreateSolidBrush(RGB(kMarkerRed, kMarkerGreen, kMarkerBlue))),
+      font_(handle() != nullptr ? WindowDpi(handle()) : kDefaultDpi, kDesignPoints),
+      toolTip_(CreateToolTip(handle())),
       PBO_{MakeList(0), MakeList(1)},
       form_(*this, files, prompts) {
     BuildControls();
     FitCaptions();
     LoadPictureIcon();
+    Attach();
 }
 
 Win32MainWindow::~Win32MainWindow() {
-    if (window_ != nullptr) DestroyWindow(window_);
+    Destroy();
     if (mnuPopup_ != nullptr) DestroyMenu(mnuPopup_);
     if (pictureIcon_ != nullptr) DestroyIcon(pictureIcon_);
     if (markerBrush_ != nullptr) DeleteObject(markerBrush_);
-    if (narrowFont_ != nullptr) DeleteObject(narrowFont_);
 }
 
 std::unique_ptr<Win32ListBox> Win32MainWindow::MakeList(int index) {
     const auto& design = kListDesign[static_cast<std::size_t>(index)];
-    auto list = std::make_unique<Win32ListBox>(window_, kListId + index, design.place,
+    auto list = std::make_unique<Win32ListBox>(handle(), kListId + index, design.place,
                                                font_.handle(), toolTip_);
     if (list->handle() != nullptr)
         SetWindowSubclass(list->handle(), ListProcedure, static_cast<UINT_PTR>(index),
@@ -123,12 +59,12 @@ std::unique_ptr<Win32ListBox> Win32MainWindow::MakeList(int index) {
 }
 
 void Win32MainWindow::BuildControls() {
-    if (window_ == nullptr) return;
+    if (handle() == nullptr) return;
     const HFONT font = font_.handle();
     // Made in the tab order: the lists came first, then the buttons, then the options.
     for (std::size_t i = 0; i < cmd_.size(); ++i) {
         const auto& design = kButtonDesign[i];
-        cmd_[i] = CreateControl(window_,
+        cmd_[i] = CreateControl(handle(),
                                 {.kind = ControlKind::PushButton,
                                  .id = kButtonId + static_cast<int>(i),
                                  .text = design.caption,
@@ -140,7 +76,7 @@ void Win32MainWindow::BuildControls() {
     // word to a second line out of sight.
     for (const auto& [id, design] :
          {std::pair{kLabel1Id, kLabel1Design}, {kLabel2Id, kLabel2Design}})
-        CreateControl(window_,
+        CreateControl(handle(),
                       {.kind = ControlKind::Label,
                        .id = id,
                        .text = design.caption,
@@ -148,7 +84,7 @@ void Win32MainWindow::BuildControls() {
                        .extraStyle = SS_LEFTNOWORDWRAP},
                       font);
     // The group box comes before its options, as in a dialog template: it is drawn beneath them.
-    CreateControl(window_,
+    CreateControl(handle(),
                   {.kind = ControlKind::GroupBox,
                    .id = kFrame1Id,
                    .text = kFrame1Design.caption,
@@ -158,7 +94,7 @@ void Win32MainWindow::BuildControls() {
         const auto& design = kOptionDesign[i];
         const TwipsRect frame = kFrame1Design.place;
         Opt_[i] =
-            CreateControl(window_,
+            CreateControl(handle(),
                           {.kind = ControlKind::RadioButton,
                            .id = kOptionId + static_cast<int>(i),
                            .text = design.caption,
@@ -168,7 +104,7 @@ void Win32MainWindow::BuildControls() {
                           font);
     }
     // WS_GROUP ends the options' group, for the arrow keys.
-    stdFlag_ = CreateControl(window_,
+    stdFlag_ = CreateControl(handle(),
                              {.kind = ControlKind::Label,
                               .id = kMarkerId,
                               .text = kMarkerDesign.caption,
@@ -176,7 +112,7 @@ void Win32MainWindow::BuildControls() {
                               .extraStyle = SS_CENTER | SS_CENTERIMAGE | WS_BORDER | WS_GROUP},
                              font);
     if (stdFlag_ != nullptr) ShowWindow(stdFlag_, SW_HIDE);
-    Picture1_ = CreateControl(window_,
+    Picture1_ = CreateControl(handle(),
                               {.kind = ControlKind::Label,
                                .id = kPictureId,
                                .place = kPictureDesign.place,
@@ -187,39 +123,14 @@ void Win32MainWindow::BuildControls() {
 }
 
 void Win32MainWindow::FitCaptions() {
-    // No control has it now: they were just made, or given the new font of a new DPI.
-    if (narrowFont_ != nullptr) DeleteObject(narrowFont_);
-    narrowFont_ = nullptr;
-    // The options and the labels change together, so that they keep looking alike.
-    std::vector<HWND> captions;
-    for (HWND control : {Opt_[0], Opt_[1], Opt_[2], Opt_[3], GetDlgItem(window_, kLabel1Id),
-                         GetDlgItem(window_, kLabel2Id)}) {
-        if (control != nullptr) captions.push_back(control);
-    }
-    const auto fits = [](HWND control) { return CaptionOverflow(control) <= 0; };
-    LOGFONTA face{};
-    if (std::all_of(captions.begin(), captions.end(), fits) ||
-        GetObjectA(font_.handle(), sizeof face, &face) != sizeof face)
-        return;
-    const int average = AverageCharWidth(window_, font_.handle());
-    // No narrower than three quarters: past that a cut caption reads better than a squeezed one.
-    for (int width = average - 1; width > 0 && width >= average * 3 / 4; --width) {
-        face.lfWidth = width;
-        HFONT narrow = CreateFontIndirectA(&face);
-        if (narrow == nullptr) return;
-        for (HWND control : captions) SetControlFont(control, narrow);
-        if (std::all_of(captions.begin(), captions.end(), fits)) {
-            narrowFont_ = narrow;
-            return;
-        }
-        for (HWND control : captions) SetControlFont(control, font_.handle());
-        DeleteObject(narrow);
-    }
+    captionFit_.Fit(handle(), font_.handle(),
+                    {Opt_[0], Opt_[1], Opt_[2], Opt_[3], GetDlgItem(handle(), kLabel1Id),
+                     GetDlgItem(handle(), kLabel2Id)});
 }
 
 void Win32MainWindow::LoadPictureIcon() {
     if (pictureIcon_ != nullptr) DestroyIcon(pictureIcon_);
-    const int size = MulDiv(kPictureIconSize, WindowDpi(window_), kDefaultDpi);
+    const int size = MulDiv(kPictureIconSize, WindowDpi(handle()), kDefaultDpi);
     pictureIcon_ =
         static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kProgramIconId),
                                       IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
@@ -229,7 +140,7 @@ void Win32MainWindow::LoadPictureIcon() {
 void Win32MainWindow::DrawPicture(const DRAWITEMSTRUCT& item) const {
     FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
     if (pictureIcon_ == nullptr) return;
-    const int size = MulDiv(kPictureIconSize, WindowDpi(window_), kDefaultDpi);
+    const int size = MulDiv(kPictureIconSize, WindowDpi(handle()), kDefaultDpi);
     const int left = (item.rcItem.left + item.rcItem.right - size) / 2;
     const int top = (item.rcItem.top + item.rcItem.bottom - size) / 2;
     DrawIconEx(item.hDC, left, top, pictureIcon_, size, size, 0, nullptr, DI_NORMAL);
@@ -241,34 +152,24 @@ bool Win32MainWindow::Load() {
 }
 
 void Win32MainWindow::Show(int command) {
-    if (window_ == nullptr) return;
-    ShowWindow(window_, command);
-    UpdateWindow(window_);
+    if (handle() == nullptr) return;
+    ShowWindow(handle(), command);
+    UpdateWindow(handle());
     // A window shown at its made size got no WM_SIZE since it was made.
     if (loaded_) form_.Form_Resize();
 }
 
-LRESULT CALLBACK Win32MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-    return self->Handle(window, message, wParam, lParam);
+void Win32MainWindow::OnSize() {
+    if (loaded_) form_.Form_Resize();
 }
 
-// `window` rather than window_: messages come while the window is being made.
-LRESULT Win32MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+HWND Win32MainWindow::FirstFocus() const {
+    // The active list.
+    return PBO_[0] != nullptr ? PBO_[0]->handle() : nullptr;
+}
+
+LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_COMMAND:
-            OnCommand(LOWORD(wParam), HIWORD(wParam));
-            return 0;
-        case WM_SIZE:
-            if (loaded_) form_.Form_Resize();
-            return 0;
         case WM_CTLCOLORSTATIC:
             if (reinterpret_cast<HWND>(lParam) == stdFlag_ && markerBrush_ != nullptr) {
                 const auto dc = reinterpret_cast<HDC>(wParam);
@@ -283,34 +184,10 @@ LRESULT Win32MainWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM
                 return TRUE;
             }
             break;
-        case WM_ACTIVATE:
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                HWND focus = GetFocus();
-                if (focus != nullptr && IsChild(window, focus)) focus_ = focus;
-            }
-            break;
-        case WM_SETFOCUS: {
-            // Back to the control that had it, as a dialog does; the active list at first.
-            HWND focus = focus_ != nullptr && IsWindow(focus_) ? focus_
-                         : PBO_[0] != nullptr                  ? PBO_[0]->handle()
-                                                               : nullptr;
-            if (focus != nullptr) SetFocus(focus);
-            return 0;
-        }
-        case WM_DPICHANGED:
-            OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-            return 0;
-        case WM_DESTROY:
-            PostQuitMessage(0);
-            return 0;
-        case WM_NCDESTROY:
-            window_ = nullptr;
-            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-            break;
         default:
             break;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return Default(message, wParam, lParam);
 }
 
 void Win32MainWindow::OnCommand(int id, int code) {
@@ -337,13 +214,11 @@ void Win32MainWindow::OnCommand(int id, int code) {
     }
 }
 
-void Win32MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+void Win32MainWindow::OnDpiChanged(int dpi) {
     font_.Recreate(dpi);
-    RescaleControls(window_, dpi, font_.handle());
+    RescaleControls(handle(), dpi, font_.handle());
     FitCaptions();
     LoadPictureIcon();
-    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK Win32MainWindow::ListProcedure(HWND list, UINT message, WPARAM wParam,
@@ -395,35 +270,32 @@ void Win32MainWindow::SetMarkerVisible(bool visible) {
 }
 
 std::string Win32MainWindow::Caption() const {
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window_)) + 1, '\0');
-    const int length = GetWindowTextA(window_, text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-    return text;
+    return WindowText(handle());
 }
 
 void Win32MainWindow::SetCaption(const std::string& caption) {
-    SetWindowTextA(window_, caption.c_str());
+    SetWindowTextA(handle(), caption.c_str());
 }
 
 WindowState Win32MainWindow::State() const {
-    if (IsIconic(window_)) return WindowState::Minimized;
-    if (IsZoomed(window_)) return WindowState::Maximized;
+    if (IsIconic(handle())) return WindowState::Minimized;
+    if (IsZoomed(handle())) return WindowState::Maximized;
     return WindowState::Normal;
 }
 
 int Win32MainWindow::OuterHeight() const {
     RECT client{};
-    GetClientRect(window_, &client);
-    return PixelsToTwips(client.bottom, WindowDpi(window_)) + kDesignFrame.height;
+    GetClientRect(handle(), &client);
+    return PixelsToTwips(client.bottom, WindowDpi(handle())) + kDesignFrame.height;
 }
 
 void Win32MainWindow::SetOuterWidth(int twips) {
-    const int dpi = WindowDpi(window_);
+    const int dpi = WindowDpi(handle());
     RECT client{};
-    if (!GetClientRect(window_, &client)) return;
+    if (!GetClientRect(handle(), &client)) return;
     // Nothing to do is the common case: the resize this causes comes back here.
     if (client.right == TwipsToPixels(twips - kDesignFrame.width, dpi)) return;
-    SetClientSize(window_, {twips - kDesignFrame.width, PixelsToTwips(client.bottom, dpi)});
+    SetClientSize(handle(), {twips - kDesignFrame.width, PixelsToTwips(client.bottom, dpi)});
 }
 
 void Win32MainWindow::ShowPopupMenu(bool withMissionEntry) {
@@ -434,15 +306,15 @@ void Win32MainWindow::ShowPopupMenu(bool withMissionEntry) {
     GetCursorPos(&at);
     // The chosen item comes back as WM_COMMAND.
     TrackPopupMenu(mnuPopup_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
-                   window_, nullptr);
+                   handle(), nullptr);
 }
 
 void Win32MainWindow::KeepPainted() {
-    PaintPending(window_);
+    PaintPending(handle());
 }
 
 void Win32MainWindow::Close() {
-    DestroyWindow(window_);
+    DestroyWindow(handle());
 }
 
 }  // namespace harrowgate::quellar

@@ -10,6 +10,7 @@
 #include "controls.h"
 #include "dpi.h"
 #include "main_form.h"
+#include "window.h"
 
 namespace harrowgate::quellar {
 
@@ -28,7 +29,7 @@ inline constexpr int kNeedsCommand = 141;
 // The size the program's icon is drawn at in Picture1, at 96 DPI.
 inline constexpr int kPictureIconSize = 32;
 
-class Win32MainWindow final : private MainView {
+class Win32MainWindow final : public Win32Window, private MainView {
   public:
     // The window is made hidden, at the design's client size; nothing on disk is read yet.
     Win32MainWindow(FileOps& files, UserPrompts& prompts);
@@ -36,8 +37,6 @@ class Win32MainWindow final : private MainView {
     Win32MainWindow(const Win32MainWindow&) = delete;
     Win32MainWindow& operator=(const Win32MainWindow&) = delete;
 
-    // Null when the window could not be made, and after it was destroyed.
-    HWND handle() const { return window_; }
     HWND toolTip() const { return toolTip_; }
     MainForm& form() { return form_; }
 
@@ -49,15 +48,14 @@ class Win32MainWindow final : private MainView {
     void Show(int command);
 
   private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
                                           UINT_PTR index, DWORD_PTR self);
-    LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    void OnCommand(int id, int code);
-    void OnDpiChanged(int dpi, const RECT& suggested);
+    void OnCommand(int id, int code) override;
+    void OnSize() override;
+    void OnDpiChanged(int dpi) override;
+    HWND FirstFocus() const override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void BuildControls();
-    // Where the system's face is wider than the design's (a substitute, as under a Wine without
-    // its own fonts), the options and labels get it narrowed until their captions fit.
     void FitCaptions();
     void LoadPictureIcon();
     void DrawPicture(const DRAWITEMSTRUCT& item) const;
@@ -76,12 +74,10 @@ class Win32MainWindow final : private MainView {
     void KeepPainted() override;
     void Close() override;
 
-    // Before the window: its procedure reads them while it is being made.
     bool loaded_ = false;
     HBRUSH markerBrush_ = nullptr;
-    HWND window_ = nullptr;
     DialogFont font_;
-    HFONT narrowFont_ = nullptr;  // FitCaptions', when it narrowed the face
+    CaptionFit captionFit_;
     HWND toolTip_ = nullptr;
     // The lists exist before the form, which keeps them.
     std::array<std::unique_ptr<Win32ListBox>, 2> PBO_;
@@ -91,8 +87,6 @@ class Win32MainWindow final : private MainView {
     HWND Picture1_ = nullptr;
     HICON pictureIcon_ = nullptr;
     HMENU mnuPopup_ = nullptr;
-    // The control that had the focus when the window was last deactivated.
-    HWND focus_ = nullptr;
     MainForm form_;
 };
 

@@ -10,16 +10,16 @@
 
 #include "controls.h"
 #include "dpi.h"
+#include "folder_list.h"
 #include "main_form.h"
+#include "window.h"
 
 namespace harrowgate::brisvane {
 
 // Timer1's WM_TIMER identifier.
 inline constexpr UINT_PTR kTimer1Id = 1;
-// A row of Dir1: 18 pixels at 96 DPI, or the font's height where that is more.
-inline constexpr int kFolderRowTwips = 270;
 
-class Win32MainWindow final : private MainView {
+class Win32MainWindow final : public Win32Window, private MainView {
   public:
     // The window hidden, its controls made; nothing read yet. No window on failure: handle() is
     // then null.
@@ -33,7 +33,6 @@ class Win32MainWindow final : private MainView {
     // Shows the window laid out by the form's rule, as every later size is.
     void Show(int showCommand);
 
-    HWND handle() const { return window_; }
     // A control by its design name ("Dir1", "Frame1"); null for Shape1 and Timer1, which are
     // drawn and run by the window itself.
     HWND Find(std::string_view name) const;
@@ -42,22 +41,19 @@ class Win32MainWindow final : private MainView {
     MainForm& form() { return form_; }
 
   private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     std::unique_ptr<Win32ListBox> BuildControls();
-    void OnCommand(int id, int code);
+    void OnCommand(int id, int code) override;
+    void OnSize() override;
+    void OnDpiChanged(int dpi) override;
+    HWND FirstFocus() const override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Enter, which the dialog keys turn into IDOK: opens Dir1's entry or clicks the button that
     // has the focus.
     void OnEnter();
     void OpenSelectedFolder();
-    void OnDpiChanged(int dpi, const RECT& suggested);
     void PaintShape(HDC dc) const;
     // A place inside Frame1 in the window's client area.
     TwipsRect InFrame(const TwipsRect& place) const;
-    int FolderIconPixels() const;
-    void SetFolderRowHeight();
-    void SetFolderExtent();
-    void DrawFolderEntry(const DRAWITEMSTRUCT& item) const;
 
     void SetStatus(const std::string& text) override;
     void SetStatusToolTip(const std::string& text) override;
@@ -75,12 +71,12 @@ class Win32MainWindow final : private MainView {
 
     // In this order: File1, which the form keeps, comes from BuildControls, which sets the
     // members above it.
-    HWND window_ = nullptr;
     DialogFont font_;
+    CaptionFit captionFit_;
     HWND toolTip_ = nullptr;
     HWND Label1_ = nullptr;
     HWND Drive1_ = nullptr;
-    HWND Dir1_ = nullptr;
+    std::unique_ptr<Win32FolderList> Dir1_;
     HWND Frame1_ = nullptr;
     HWND Label2_ = nullptr;
     HWND Text1_ = nullptr;
@@ -91,8 +87,6 @@ class Win32MainWindow final : private MainView {
     TwipsRect frame_ = kFrame1Design.place;
     TwipsRect status_ = kLabel3Design.place;  // inside Frame1
     std::unique_ptr<Win32ListBox> File1_;
-    std::vector<FolderEntry> folders_;  // as Dir1 shows them
-    HWND focus_ = nullptr;              // the control to give the focus back to
     bool loaded_ = false;
     MainForm form_;
 };

@@ -89,7 +89,81 @@ bool HasTool(HWND toolTip, HWND control) {
     return SendMessageA(toolTip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
 }
 
+// How many pixels wider than its control a label's, a check box's or a radio button's caption
+// needs to be.
+int CaptionOverflow(HWND control) {
+    RECT client{};
+    if (!GetClientRect(control, &client)) return 0;
+    char className[16] = {};
+    GetClassNameA(control, className, sizeof className);
+    if (lstrcmpiA(className, "Button") == 0) {
+        // The button's own measure: its box, the gap and the text.
+        SIZE ideal{};
+        if (!SendMessageA(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) return 0;
+        return ideal.cx - client.right;
+    }
+    const std::string text = WindowText(control);
+    HDC dc = GetDC(control);
+    if (dc == nullptr) return 0;
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+    HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    if (previous != nullptr) SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return size.cx - client.right;
+}
+
+int AverageCharWidth(HWND window, HFONT font) {
+    HDC dc = GetDC(window);
+    if (dc == nullptr) return 0;
+    HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return metrics.tmAveCharWidth;
+}
+
 }  // namespace
+
+std::string WindowText(HWND window) {
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    const int length = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    return text;
+}
+
+CaptionFit::~CaptionFit() {
+    if (narrow_ != nullptr) DeleteObject(narrow_);
+}
+
+void CaptionFit::Fit(HWND window, HFONT font, const std::vector<HWND>& captions) {
+    // No control has it now: they were just made, or given the new font of a new DPI.
+    if (narrow_ != nullptr) DeleteObject(narrow_);
+    narrow_ = nullptr;
+    const auto fits = [](HWND control) {
+        return control == nullptr || CaptionOverflow(control) <= 0;
+    };
+    LOGFONTA face{};
+    if (std::all_of(captions.begin(), captions.end(), fits) ||
+        GetObjectA(font, sizeof face, &face) != sizeof face)
+        return;
+    const int average = AverageCharWidth(window, font);
+    // The captions change together, so that they keep looking alike.
+    for (int width = average - 1; width > 0 && width >= average * 3 / 4; --width) {
+        face.lfWidth = width;
+        HFONT narrow = CreateFontIndirectA(&face);
+        if (narrow == nullptr) return;
+        for (HWND control : captions) SetControlFont(control, narrow);
+        if (std::all_of(captions.begin(), captions.end(), fits)) {
+            narrow_ = narrow;
+            return;
+        }
+        for (HWND control : captions) SetControlFont(control, font);
+        DeleteObject(narrow);
+    }
+}
 
 HWND CreateControl(HWND parent, const ControlRequest& request, HFONT font) {
     const ClassAndStyle kind = ClassFor(request.kind);

@@ -48,6 +48,28 @@ void RescaleControls(HWND parent, int dpi, HFONT font);
 // checks itself.
 void CheckOption(HWND button);
 
+// The text a window or control shows: its caption, a label's text, an edit field's content.
+std::string WindowText(HWND window);
+
+// The captions of a window's options and labels, in a narrower face of its font where the
+// system's face is wider than the design's (a substitute, as under a Wine without its own fonts),
+// until they fit; never narrower than three quarters, past which a cut caption reads better.
+class CaptionFit {
+  public:
+    CaptionFit() = default;
+    ~CaptionFit();
+    CaptionFit(const CaptionFit&) = delete;
+    CaptionFit& operator=(const CaptionFit&) = delete;
+
+    // Again after each change of font: the controls must all have `font` now.
+    void Fit(HWND window, HFONT font, const std::vector<HWND>& captions);
+    // The narrowed face, or null where the captions fit as they were.
+    HFONT narrowFont() const { return narrow_; }
+
+  private:
+    HFONT narrow_ = nullptr;
+};
+
 // One tooltip control serves all controls of a window.
 HWND CreateToolTip(HWND owner);
 // Shows `text` on hovering `control`; empty text removes its tooltip.

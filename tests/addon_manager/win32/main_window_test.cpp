@@ -37,12 +37,6 @@ RECT PlaceInParent(HWND control) {
     return rect;
 }
 
-std::string TextOf(HWND window) {
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), int(text.size()))));
-    return text;
-}
-
 LOGFONTA FontOf(HWND control) {
     LOGFONTA font{};
     const auto handle = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
@@ -62,7 +56,7 @@ int CaptionWidth(HWND control) {
         EXPECT_TRUE(SendMessageA(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)));
         return ideal.cx;
     }
-    const std::string text = TextOf(control);
+    const std::string text = WindowText(control);
     HDC dc = GetDC(control);
     HGDIOBJ previous =
         SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
@@ -268,7 +262,7 @@ class QuellarWindowTest : public ::testing::Test {
 TEST_F(QuellarWindowTest, StartsShowingTheStandardFolder) {
     Start();
     EXPECT_TRUE(IsWindowVisible(window()));
-    EXPECT_EQ(TextOf(window()), "Harrowgate Addon Manager  ver1.0.3");
+    EXPECT_EQ(WindowText(window()), "Harrowgate Addon Manager  ver1.0.3");
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(SendMessageA(Option(i), BM_GETCHECK, 0, 0), i == 1 ? BST_CHECKED : BST_UNCHECKED)
             << i;
@@ -316,7 +310,7 @@ TEST_F(QuellarWindowTest, ControlsStandAtTheirDesignPlacesWithTheirCaptionsAndTi
         HWND control = Item(c.id);
         ASSERT_NE(control, nullptr) << c.design.name;
         ExpectPlace(control, c.place, c.design.name);
-        EXPECT_EQ(TextOf(control), c.design.caption != nullptr ? c.design.caption : "")
+        EXPECT_EQ(WindowText(control), c.design.caption != nullptr ? c.design.caption : "")
             << c.design.name;
         EXPECT_EQ(ToolTipText(window_->toolTip(), control),
                   c.design.toolTip != nullptr ? c.design.toolTip : "")
@@ -357,7 +351,7 @@ TEST_F(QuellarWindowTest, EveryCaptionFitsItsControl) {
         RECT client{};
         GetClientRect(Item(id), &client);
         EXPECT_LE(CaptionWidth(Item(id)), client.right)
-            << name << " '" << TextOf(Item(id)) << "' in " << FontOf(Item(id)).lfFaceName;
+            << name << " '" << WindowText(Item(id)) << "' in " << FontOf(Item(id)).lfFaceName;
     }
 }
 

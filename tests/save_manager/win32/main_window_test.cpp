@@ -31,12 +31,6 @@ using fixtures::ShownMessage;
 using fixtures::WriteFile;
 using Names = std::vector<std::string>;
 
-std::string Text(HWND window) {
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), int(text.size()))));
-    return text;
-}
-
 Names ListItems(HWND list) {
     Names items;
     const auto count = SendMessageA(list, LB_GETCOUNT, 0, 0);
@@ -195,7 +189,7 @@ TEST_F(SaveWin32WindowTest, StartsShownOnThePlayersCampaigns) {
     Start();
     HWND window = window_.handle();
     EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_EQ(Text(window), "Harrowgate Brisvane");
+    EXPECT_EQ(WindowText(window), "Harrowgate Brisvane");
     EXPECT_NE(SendMessageA(window, WM_GETICON, ICON_SMALL, 0), 0);
     EXPECT_EQ(WorkingFolder(), install_.campaigns().string());
     // The path down to the campaigns, the current entry highlighted, then its sub-folders.
@@ -214,8 +208,8 @@ TEST_F(SaveWin32WindowTest, StartsShownOnThePlayersCampaigns) {
     // The path is deep: scrolled sideways towards the current entry, whose name can be read.
     EXPECT_GT(GetScrollPos(Find("Dir1"), SB_HORZ), 0);
     EXPECT_EQ(FileList(), Names{"notes.txt"});
-    EXPECT_EQ(Text(Find("Label3")), "Use the SCROLL LOCK key to rename save files");
-    EXPECT_EQ(Text(Find("Text1")), "");
+    EXPECT_EQ(WindowText(Find("Label3")), "Use the SCROLL LOCK key to rename save files");
+    EXPECT_EQ(WindowText(Find("Text1")), "");
     EXPECT_EQ(SendMessageA(Find("Check1"), BM_GETCHECK, 0, 0), BST_CHECKED);
     HWND drives = Find("Drive1");
     const auto drive = SendMessageA(drives, CB_GETCURSEL, 0, 0);
@@ -255,8 +249,8 @@ TEST_F(SaveWin32WindowTest, ScrollLockBacksUpAndPauseReinstatesAtTheTick) {
     keys_.Press(kVirtualKeyScrollLock);
     Tick();
     EXPECT_EQ(FolderNames(campaign()), (Names{"save1.fps", "save2.fps"}));
-    EXPECT_EQ(Text(Find("Text1")), "\\save2.fps");
-    EXPECT_EQ(Text(Find("Label3")), "Last save file created @ 14:05");
+    EXPECT_EQ(WindowText(Find("Text1")), "\\save2.fps");
+    EXPECT_EQ(WindowText(Find("Label3")), "Last save file created @ 14:05");
     EXPECT_EQ(prompts_.beeps, 1);
     EXPECT_EQ(FileList(), (Names{"save1.fps", "save2.fps"}));
 
@@ -264,8 +258,8 @@ TEST_F(SaveWin32WindowTest, ScrollLockBacksUpAndPauseReinstatesAtTheTick) {
     keys_.Press(kVirtualKeyPause);
     Tick();
     EXPECT_EQ(fixtures::ReadFile(campaign() / "save.fps"), "current");
-    EXPECT_EQ(Text(Find("Text1")), "reinstated save2.fps");
-    EXPECT_EQ(Text(Find("Label3")), "Last save file reinstated @ 14:05");
+    EXPECT_EQ(WindowText(Find("Text1")), "reinstated save2.fps");
+    EXPECT_EQ(WindowText(Find("Label3")), "Last save file reinstated @ 14:05");
     EXPECT_EQ(prompts_.beeps, 2);
     EXPECT_EQ(FileList(), (Names{"save.fps", "save1.fps"}));
 
@@ -283,7 +277,7 @@ TEST_F(SaveWin32WindowTest, ARefusedBackupTellsWhyOnTheStatusLinesToolTip) {
         [](fixtures::FileOp op, const std::string&) { return op == fixtures::FileOp::Rename; });
     keys_.Press(kVirtualKeyScrollLock);
     Tick();
-    EXPECT_EQ(Text(Find("Label3")), "Backup failed @ 14:05");
+    EXPECT_EQ(WindowText(Find("Label3")), "Backup failed @ 14:05");
     EXPECT_EQ(ToolTipText(window_.toolTip(), Find("Label3")), "Permission denied");
     EXPECT_EQ(prompts_.beeps, 0);
 
@@ -312,7 +306,7 @@ TEST_F(SaveWin32WindowTest, EnableIsClickedByMouseOrSpace) {
     PressKey(enable, VK_SPACE);
     EXPECT_EQ(SendMessageA(enable, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(prompts_.beeps, 2);
-    EXPECT_EQ(Text(Find("Text1")), "Ready to go!");
+    EXPECT_EQ(WindowText(Find("Text1")), "Ready to go!");
 }
 
 TEST_F(SaveWin32WindowTest, PurgeReportsAndExploreOpensTheWorkingFolder) {
@@ -410,8 +404,8 @@ TEST_F(SaveWin32WindowTest, ControlsStandAtTheirDesignPlacesBeforeTheFirstLayout
 
     for (const ControlDesign* design : {&kLabel1Design, &kLabel2Design, &kCheck1Design,
                                         &kCommand1Design, &kCommand2Design, &kLabel3Design})
-        EXPECT_EQ(Text(Find(design->name)), design->caption) << design->name;
-    EXPECT_EQ(Text(Find("Frame1")), "");
+        EXPECT_EQ(WindowText(Find(design->name)), design->caption) << design->name;
+    EXPECT_EQ(WindowText(Find("Frame1")), "");
     // The design's 8 points at the window's DPI.
     LOGFONTA font{};
     GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Find("Command1"), WM_GETFONT, 0, 0)),

@@ -6,16 +6,12 @@
 #include <cstdio>
 #include <string>
 
+#include "controls.h"
+
 namespace {
 
-std::string TextOf(HWND window) {
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), int(text.size()))));
-    return text;
-}
-
 BOOL CALLBACK PrintText(HWND control, LPARAM) {
-    const std::string text = TextOf(control);
+    const std::string text = harrowgate::WindowText(control);
     if (!text.empty()) std::printf("%s\n", text.c_str());
     return TRUE;
 }

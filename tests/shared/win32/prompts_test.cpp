@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controls.h"
 #include "test_window.h"
 
 namespace harrowgate {
@@ -13,7 +14,6 @@ namespace {
 
 using testing::AnswerBox;
 using testing::TestWindow;
-using testing::WindowText;
 
 TEST(DialogFilter, JoinsDescriptionsAndPatternsWithNuls) {
     using namespace std::string_literals;

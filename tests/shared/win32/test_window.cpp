@@ -64,12 +64,6 @@ RECT PlaceInParent(HWND control) {
     return rect;
 }
 
-std::string WindowText(HWND window) {
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), int(text.size()))));
-    return text;
-}
-
 namespace {
 
 struct PendingAnswer {

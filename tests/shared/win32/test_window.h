@@ -37,6 +37,4 @@ RECT PlaceInParent(HWND control);
 // and the test fails.
 void AnswerBox(const std::function<void(HWND box)>& answer, const std::function<void()>& call);
 
-std::string WindowText(HWND window);
-
 }  // namespace harrowgate::testing
