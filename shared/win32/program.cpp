@@ -30,12 +30,25 @@ void SetProgramIcons(HWND window) {
     }
 }
 
+namespace {
+
+// Enter or Escape held down since before this window had the keyboard: its press closed a box,
+// and its repeats must not press the focused button again once the box is gone.
+bool IsHeldDialogKey(const MSG& message) {
+    constexpr LPARAM kWasDown = LPARAM{1} << 30;
+    return message.message == WM_KEYDOWN && (message.lParam & kWasDown) != 0 &&
+           (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE);
+}
+
+}  // namespace
+
 int RunMessageLoop(HWND window) {
     MSG message{};
     BOOL got;
     while ((got = GetMessageA(&message, nullptr, 0, 0)) != 0) {
         if (got == -1) return 1;
-        if (window != nullptr && IsDialogMessageA(window, &message)) continue;
+        if (window != nullptr && !IsHeldDialogKey(message) && IsDialogMessageA(window, &message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }

@@ -14,7 +14,8 @@ bool StartControls();
 // The program's icon in the caption bar (small) and in Alt+Tab (large).
 void SetProgramIcons(HWND window);
 // Runs until WM_QUIT and returns its exit code. Tab, Shift+Tab, the arrow keys, Enter, Escape
-// and Space work in `window` as in a dialog: Enter sends IDOK and Escape IDCANCEL to it.
+// and Space work in `window` as in a dialog: Enter sends IDOK and Escape IDCANCEL to it. Enter and
+// Escape held down from before act only once, where they were pressed.
 int RunMessageLoop(HWND window);
 // Paints `window` and every other window of the thread that waits for it, and takes no input,
 // so that the window stays drawn while a handler works for long.

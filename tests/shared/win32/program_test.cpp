@@ -128,6 +128,25 @@ TEST(RunMessageLoop, WorksTheKeysAsADialogAndEndsWithTheQuitCode) {
     EXPECT_EQ(window.commands(), (std::vector<int>{101, IDCANCEL}));
 }
 
+TEST(RunMessageLoop, EnterHeldFromAClosedBoxPressesNothing) {
+    TestWindow window;
+    const DialogFont font(WindowDpi(window.handle()));
+    HWND button = CreateControl(
+        window.handle(),
+        {.kind = ControlKind::PushButton, .id = 100, .text = "---->", .place = {90, 90, 1005, 375}},
+        font.handle());
+    SetFocus(button);
+    // The repeats of an Enter whose press closed a box, then a new press.
+    constexpr LPARAM kRepeat = (LPARAM{1} << 30) | 1;
+    PostMessageA(button, WM_KEYDOWN, VK_RETURN, kRepeat);
+    PostMessageA(button, WM_KEYDOWN, VK_ESCAPE, kRepeat);
+    PostMessageA(button, WM_KEYUP, VK_RETURN, kRepeat | (LPARAM{1} << 31));
+    PostMessageA(button, WM_KEYDOWN, VK_RETURN, 1);
+    PostQuitMessage(0);
+    EXPECT_EQ(RunMessageLoop(window.handle()), 0);
+    EXPECT_EQ(window.commands(), (std::vector<int>{IDOK}));
+}
+
 TEST(PaintPending, PaintsEveryWindowOfTheThreadAndLeavesTheInput) {
     TestWindow first, second;
     // Whatever the showing left to do.
