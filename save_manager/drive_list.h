@@ -5,21 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "file_ops.h"
+#include "drives.h"
 
 namespace harrowgate {
-
-struct Drive {
-    std::string label;    // as the selector shows it: "c: [SYSTEM]", "c: (Wine)"
-    std::string root;     // with a trailing separator: "C:\", "/home/ann/"
-    std::string toolTip;  // where it is on this system, for a Wine drive; else empty
-    bool operator==(const Drive&) const = default;
-};
-
-// Drive letters where the system has them. Elsewhere the root, the Wine prefix's drive letters
-// (named with `location`, where the prefix came from) and the mounted volumes a user would pick
-// (home, removable media). One backend per system.
-std::vector<Drive> SystemDrives(FileOps& files, const std::string& location = "Wine");
 
 class DriveList {
   public:

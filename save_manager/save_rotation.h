@@ -5,23 +5,10 @@
 
 #include <string>
 
+#include "clock.h"
 #include "file_ops.h"
 
 namespace harrowgate {
-
-struct TimeOfDay {
-    int hour = 0;
-    int minute = 0;
-};
-
-// The local time of day and the user's time separator; tests fix both. The time comes in one
-// reading: hour and minute read apart could straddle the hour (14:59 read as 14:00).
-class SaveClock {
-  public:
-    virtual ~SaveClock() = default;
-    virtual TimeOfDay Now() const = 0;
-    virtual std::string TimeSeparator() const = 0;
-};
 
 struct SaveActionResult {
     int number = 0;  // the backup number used; 0 when nothing was done

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "save_rotation.h"
+#include "clock.h"
 
 namespace harrowgate {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "drive_list.h"
+#include "drives.h"
 
 namespace harrowgate {
 

@@ -1,7 +1,7 @@
 // The real clock on Windows, with the time separator of the user's regional settings.
 #pragma once
 
-#include "save_rotation.h"
+#include "clock.h"
 
 namespace harrowgate {
 

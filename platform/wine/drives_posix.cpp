@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "drive_list.h"
+#include "drives.h"
 
 namespace harrowgate {
 namespace {
