@@ -1,10 +1,11 @@
 #include "main_form.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
+#include "diagnostics.h"
+#include "game_editions.h"
 #include "game_lookup.h"
 
 namespace harrowgate::quellar {
@@ -110,10 +111,11 @@ std::string MissingReport(const std::string& missing) {
     return "You are missing these Addons:\r\n" + shown + "\r\n(filenames added to clipboard)";
 }
 
-MainForm::MainForm(MainView& view, FileOps& files, UserPrompts& prompts)
+MainForm::MainForm(MainView& view, FileOps& files, UserPrompts& prompts, GameFinder* game)
     : view_(view),
       files_(files),
       prompts_(prompts),
+      game_(game),
       PBO_{FileListModel(files, view.PBO(0)), FileListModel(files, view.PBO(1))} {}
 
 MainForm::~MainForm() = default;
@@ -121,17 +123,18 @@ MainForm::~MainForm() = default;
 bool MainForm::Form_Load() {
     view_.SetCaption(view_.Caption() + "  ver" + std::to_string(kVersionMajor) + "." +
                      std::to_string(kVersionMinor) + "." + std::to_string(kVersionRevision));
-    const LookupOutcome game = LookupGamePath();
+    const GameInstall game = game_ != nullptr
+                                 ? game_->Find(false)
+                                 : MakeSystemGameFinder(files_, SystemDiagnostics())->Find(false);
     if (!game.errorMessage.empty())
         prompts_.Message(game.errorMessage, MessageIcon::None, kAppTitle);
     if (!game.Found()) {
-        if (!game.diagnostic.empty()) std::fprintf(stderr, "%s\n", game.diagnostic.c_str());
         prompts_.Message(game.fatalMessage, MessageIcon::Critical, kAppTitle);
         return false;
     }
-    catalogue_ = std::make_unique<AddonCatalogue>(files_, game.value);
+    catalogue_ = std::make_unique<AddonCatalogue>(files_, game.gamePath);
     catalogue_->SetAddonFolder(kStandardAddonsSubPath);
-    patches_ = std::make_unique<PatchIndex>(files_, game.value);
+    patches_ = std::make_unique<PatchIndex>(files_, game.gamePath);
     ShowAddonFolder();
     view_.SetOptionChecked(1);
     view_.SetMarkerVisible(false);

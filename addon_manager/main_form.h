@@ -19,6 +19,10 @@
 #include "mission_needs.h"
 #include "user_prompts.h"
 
+namespace harrowgate {
+class GameFinder;
+}
+
 namespace harrowgate::quellar {
 
 inline constexpr const char* kAppTitle = "Quellar";
@@ -95,7 +99,8 @@ class MainView {
 
 class MainForm {
   public:
-    MainForm(MainView& view, FileOps& files, UserPrompts& prompts);
+    // `game` finds the game; nothing: the system's own search.
+    MainForm(MainView& view, FileOps& files, UserPrompts& prompts, GameFinder* game = nullptr);
     ~MainForm();
 
     // The start-up sequence. False when the program must end without showing the window.
@@ -139,6 +144,7 @@ class MainForm {
     MainView& view_;
     FileOps& files_;
     UserPrompts& prompts_;
+    GameFinder* game_;
     std::array<FileListModel, 2> PBO_;
     std::unique_ptr<AddonCatalogue> catalogue_;
     // Kept for the window's life: a second check reads only the addon files that changed.

@@ -43,4 +43,14 @@ void DriveList::RememberFolder(const std::string& folder) {
     if (index >= 0) currentFolders_[static_cast<std::size_t>(index)] = folder;
 }
 
+void DriveList::NameDrive(const std::string& folder, const std::string& name) {
+    const int index = IndexOf(folder);
+    if (index < 0) return;
+    std::string& label = drives_[static_cast<std::size_t>(index)].label;
+    if (label.ends_with(')')) {
+        if (const auto open = label.rfind(" ("); open != std::string::npos) label.resize(open);
+    }
+    label += " (" + name + ")";
+}
+
 }  // namespace harrowgate
