@@ -32,9 +32,13 @@ struct Classic {
     std::string label;
 };
 
-std::string Joined(const std::string& folder, const std::string& name) {
+// Below a folder, in its own notation: a host path off Windows (Steam's libraries, the user's
+// folders) with "/", a Windows path with "\\".
+std::string Joined(const std::string& folder, std::string name) {
+    const char separator = folder.starts_with('/') ? '/' : '\\';
+    for (char& c : name) c = c == '\\' ? separator : c;
     if (folder.ends_with('\\') || folder.ends_with('/')) return folder + name;
-    return folder + "\\" + name;
+    return folder + separator + name;
 }
 
 class Search {
@@ -176,7 +180,7 @@ class Search {
     // then sees that copy, and so must the save manager.
     std::string StoredFolder(const std::string& folder) {
         if (folders_.localData.empty() || folder.size() < 3 || folder[1] != ':') return folder;
-        const std::string stored = folders_.localData + "\\VirtualStore" + folder.substr(2);
+        const std::string stored = Joined(folders_.localData, "VirtualStore" + folder.substr(2));
         if (!files_.FolderExists(stored)) return folder;
         Say("The virtual store holds " + stored + ": the game writes there");
         return stored;
@@ -211,7 +215,7 @@ class Search {
             const std::string campaigns = StoredFolder(classic.path + CampaignsSubPath(player));
             return Campaigns{campaigns, player, classic.label, LastSave(campaigns)};
         }
-        const std::string users = classic.path + "\\Users";
+        const std::string users = Joined(classic.path, "Users");
         auto chosen = LatestOf(Profiles(users, classic.label));
         Say(users + ": " + (chosen ? "the player " + chosen->player : "no profile"));
         return chosen;
