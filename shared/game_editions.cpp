@@ -191,7 +191,7 @@ class Search {
         std::vector<Campaigns> profiles;
         for (const auto& name : files_.ListFolders(usersFolder).names) {
             const std::string campaigns =
-                StoredFolder(Joined(usersFolder, name) + "\\Saved\\campaigns");
+                StoredFolder(Joined(usersFolder, name + "\\Saved\\campaigns"));
             profiles.push_back({campaigns, name, label, LastSave(campaigns)});
         }
         return profiles;
