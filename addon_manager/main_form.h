@@ -20,8 +20,9 @@
 #include "user_prompts.h"
 
 namespace harrowgate {
+class Elevation;
 class GameFinder;
-}
+}  // namespace harrowgate
 
 namespace harrowgate::quellar {
 
@@ -99,8 +100,10 @@ class MainView {
 
 class MainForm {
   public:
-    // `game` finds the game; nothing: the system's own search.
-    MainForm(MainView& view, FileOps& files, UserPrompts& prompts, GameFinder* game = nullptr);
+    // `game` finds the game, `elevation` restarts the program with more rights; nothing: the
+    // system's own.
+    MainForm(MainView& view, FileOps& files, UserPrompts& prompts, GameFinder* game = nullptr,
+             Elevation* elevation = nullptr);
     ~MainForm();
 
     // The start-up sequence. False when the program must end without showing the window.
@@ -118,6 +121,8 @@ class MainForm {
 
     bool ShowAddonFolder();
     void MoveSelectedAddons(std::int16_t direction);
+    // Says that renames in `folder` are refused for lack of rights, offering a restart with them.
+    void OfferElevation(const std::string& folder);
     void LoadAddonTemplate();
     void SaveAddonTemplate();
 
@@ -145,6 +150,7 @@ class MainForm {
     FileOps& files_;
     UserPrompts& prompts_;
     GameFinder* game_;
+    Elevation& elevation_;
     std::array<FileListModel, 2> PBO_;
     std::unique_ptr<AddonCatalogue> catalogue_;
     // Kept for the window's life: a second check reads only the addon files that changed.
