@@ -46,11 +46,15 @@ void DriveList::RememberFolder(const std::string& folder) {
 void DriveList::NameDrive(const std::string& folder, const std::string& name) {
     const int index = IndexOf(folder);
     if (index < 0) return;
-    std::string& label = drives_[static_cast<std::size_t>(index)].label;
-    if (label.ends_with(')')) {
-        if (const auto open = label.rfind(" ("); open != std::string::npos) label.resize(open);
+    Drive& drive = drives_[static_cast<std::size_t>(index)];
+    if (drive.label.ends_with(')')) {
+        if (const auto open = drive.label.rfind(" ("); open != std::string::npos) {
+            drive.label.resize(open);
+        }
     }
-    label += " (" + name + ")";
+    drive.label += " (" + name + ")";
+    // The selector is narrower than an edition's name: hovering shows it whole.
+    drive.toolTip = drive.toolTip.empty() ? name : name + "\n" + drive.toolTip;
 }
 
 }  // namespace harrowgate

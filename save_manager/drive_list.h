@@ -31,8 +31,8 @@ class DriveList {
     // The current folder of drive `index`; empty for no drive.
     std::string CurrentFolder(int index) const;
     void RememberFolder(const std::string& folder);
-    // Names in the label of the drive that holds `folder` what was found there ("c: (Cold War
-    // Assault 1.99, Steam)"), in place of where the drive came from.
+    // Names in the label (and the tool tip) of the drive that holds `folder` what was found there
+    // ("c: (Cold War Assault 1.99, Steam)"), in place of where the drive came from.
     void NameDrive(const std::string& folder, const std::string& name);
 
   private:
