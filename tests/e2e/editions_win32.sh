@@ -2,7 +2,8 @@
 # Both Windows programs under Wine on a machine with Cold War Assault 1.99 registered under its
 # own key only, as its installer writes it: Quellar.exe switches an addon of that game off,
 # Brisvane.exe opens the player's campaigns (naming the edition in its drive list) and SCROLL
-# LOCK backs the save up there.
+# LOCK backs the save up there. Then Brisvane.exe on a Remastered profile in the prefix user's
+# %APPDATA%, and on a retail game below Program Files whose saves are in the virtual store.
 #   editions_win32.sh <windows build folder>    (WINEPREFIX and DISPLAY set, as
 #                                                scripts/windows-tests.sh sets them)
 set -euo pipefail
@@ -17,13 +18,18 @@ retail_key='Software\Codemasters\Operation Flashpoint'
 key='Software\Bohemia Interactive Studio\ColdWarAssault'
 game="$WINEPREFIX/drive_c/CWA"
 campaigns="$game/Users/Ranger/Saved/campaigns"
+# The prefix user's profile folder, as Wine names it after the user.
+profile=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 ! -name Public | head -1)
 work=$(mktemp -d)
 program=
 cleanup() {
     if [ -n "$program" ]; then kill "$program" 2>/dev/null || true; fi
     "$wine" reg delete "HKLM\\$key" /reg:32 /f >/dev/null 2>&1 || true
     "$wine" reg delete "HKCU\\$key" /f >/dev/null 2>&1 || true
-    rm -rf "$work" "$game"
+    "$wine" reg delete "HKLM\\$retail_key" /reg:32 /f >/dev/null 2>&1 || true
+    "$wine" reg delete "HKCU\\$retail_key" /f >/dev/null 2>&1 || true
+    rm -rf "$work" "$game" "$profile/AppData/Roaming/CWR" "$profile/AppData/Local/VirtualStore" \
+        "$WINEPREFIX/drive_c/Program Files/OFP"
 }
 trap cleanup EXIT
 fail() {
@@ -34,6 +40,25 @@ fail() {
 start() {
     (cd "$work" && exec "$wine" "$1") >"$work/program.log" 2>&1 &
     program=$!
+}
+# Brisvane.exe opens `$1`, names `$2` in its drive list and backs the save up there; a
+# screenshot to `$3` in the build folder.
+brisvane_backs_up() {
+    local opened=$1 named=$2 window said
+    printf 'first save' >"$opened/save.fps"
+    start "$build/save_manager/win32/Brisvane.exe"
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Harrowgate Brisvane$' | head -n 1) ||
+        fail "Brisvane.exe showed no window"
+    sleep 1
+    [ -z "${3:-}" ] || import -window "$window" "$build/$3"
+    said=$("$wine" "$build/tests/window_texts.exe" 'Harrowgate Brisvane' 2>/dev/null | tr -d '\r')
+    [ -z "$named" ] || grep -Fq "$named" <<<"$said" || fail "the drive list does not say $named: $said"
+    xdotool windowfocus --sync "$window"
+    xdotool key Scroll_Lock Scroll_Lock
+    for _ in $(seq 1 70); do [ -f "$opened/save1.fps" ] && break; sleep 0.1; done
+    [ -f "$opened/save1.fps" ] && [ ! -f "$opened/save.fps" ] ||
+        fail "SCROLL LOCK made no backup in $opened: $(ls "$opened")"
+    stop "$window"
 }
 stop() {
     xdotool windowfocus --sync "$1" 2>/dev/null || true
@@ -68,17 +93,21 @@ for _ in $(seq 1 50); do [ -e "$game/AddOns/bas_ah6.pbx" ] && break; sleep 0.1; 
 stop "$window"
 echo "Quellar.exe works on the game found by Cold War Assault's key"
 
-start "$build/save_manager/win32/Brisvane.exe"
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Harrowgate Brisvane$' | head -n 1) ||
-    fail "Brisvane.exe showed no window"
-sleep 1
-import -window "$window" "$build/brisvane-win32-cwa.png"
-said=$("$wine" "$build/tests/window_texts.exe" 'Harrowgate Brisvane' 2>/dev/null | tr -d '\r')
-grep -Fq '(Cold War Assault 1.99)' <<<"$said" || fail "the drive list does not name the edition: $said"
-xdotool windowfocus --sync "$window"
-xdotool key Scroll_Lock Scroll_Lock
-for _ in $(seq 1 70); do [ -f "$campaigns/save1.fps" ] && break; sleep 0.1; done
-[ -f "$campaigns/save1.fps" ] && [ ! -f "$campaigns/save.fps" ] ||
-    fail "SCROLL LOCK made no backup in the 1.99 player's campaigns: $(ls "$campaigns")"
-stop "$window"
+brisvane_backs_up "$campaigns" '(Cold War Assault 1.99)' brisvane-win32-cwa.png
 echo "Brisvane.exe opens and backs up the campaigns of the game found by Cold War Assault's key"
+
+"$wine" reg delete "HKLM\\$key" /reg:32 /f >/dev/null 2>&1
+"$wine" reg delete "HKCU\\$key" /f >/dev/null 2>&1
+remastered="$profile/AppData/Roaming/CWR/Users/Ranger/Saved/campaigns"
+mkdir -p "$remastered"
+brisvane_backs_up "$remastered" '(Cold War Assault Remastered)' brisvane-win32-remastered.png
+rm -rf "$profile/AppData/Roaming/CWR"
+echo "Brisvane.exe opens and backs up a Remastered profile's campaigns in %APPDATA%"
+
+"$wine" reg add "HKLM\\$retail_key" /v MAIN /d 'C:\Program Files\OFP' /reg:32 /f >/dev/null 2>&1
+"$wine" reg add "HKCU\\$retail_key" /v "Player Name" /d Ranger /f >/dev/null 2>&1
+mkdir -p "$WINEPREFIX/drive_c/Program Files/OFP/Users/Ranger/Saved/campaigns"
+stored="$profile/AppData/Local/VirtualStore/Program Files/OFP/Users/Ranger/Saved/campaigns"
+mkdir -p "$stored"
+brisvane_backs_up "$stored" ''
+echo "Brisvane.exe opens the virtual store's copy of a retail game's campaigns"
