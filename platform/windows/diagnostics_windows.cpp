@@ -9,7 +9,16 @@ namespace {
 
 class DebuggerOutput : public Diagnostics {
   public:
-    void Say(const std::string& text) override { OutputDebugStringA((text + "\n").c_str()); }
+    // A line at a time: debuggers (and Wine's debugstr channel) show long strings cut short.
+    void Say(const std::string& text) override {
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            OutputDebugStringA((text.substr(start, end - start) + "\n").c_str());
+            start = end + 1;
+        }
+    }
 };
 
 }  // namespace

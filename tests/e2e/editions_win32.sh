@@ -38,21 +38,22 @@ fail() {
     exit 1
 }
 start() {
-    (cd "$work" && exec "$wine" "$1") >"$work/program.log" 2>&1 &
+    (cd "$work" && WINEDEBUG=-all,+debugstr exec "$wine" "$1") >"$work/program.log" 2>&1 &
     program=$!
 }
-# Brisvane.exe opens `$1`, names `$2` in its drive list and backs the save up there; a
-# screenshot to `$3` in the build folder.
+# Brisvane.exe opens `$1`, saying `$2` in its diagnostics, and backs the save up there; a
+# screenshot to `$3` in the build folder. (The drive list's label is the form tests' to check: a drop-down
+# list's text cannot be read from another process.)
 brisvane_backs_up() {
-    local opened=$1 named=$2 window said
+    local opened=$1 named=$2 window
     printf 'first save' >"$opened/save.fps"
     start "$build/save_manager/win32/Brisvane.exe"
     window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Harrowgate Brisvane$' | head -n 1) ||
         fail "Brisvane.exe showed no window"
     sleep 1
     [ -z "${3:-}" ] || import -window "$window" "$build/$3"
-    said=$("$wine" "$build/tests/window_texts.exe" 'Harrowgate Brisvane' 2>/dev/null | tr -d '\r')
-    [ -z "$named" ] || grep -Fq "$named" <<<"$said" || fail "the drive list does not say $named: $said"
+    # The debugger output, which Wine's debugstr channel shows, says what was opened.
+    grep -Fq "$named" "$work/program.log" || fail "the debugger output does not say: $named"
     xdotool windowfocus --sync "$window"
     xdotool key Scroll_Lock Scroll_Lock
     for _ in $(seq 1 70); do [ -f "$opened/save1.fps" ] && break; sleep 0.1; done
@@ -93,14 +94,14 @@ for _ in $(seq 1 50); do [ -e "$game/AddOns/bas_ah6.pbx" ] && break; sleep 0.1; 
 stop "$window"
 echo "Quellar.exe works on the game found by Cold War Assault's key"
 
-brisvane_backs_up "$campaigns" '(Cold War Assault 1.99)' brisvane-win32-cwa.png
+brisvane_backs_up "$campaigns" 'Using Cold War Assault 1.99:' brisvane-win32-cwa.png
 echo "Brisvane.exe opens and backs up the campaigns of the game found by Cold War Assault's key"
 
 "$wine" reg delete "HKLM\\$key" /reg:32 /f >/dev/null 2>&1
 "$wine" reg delete "HKCU\\$key" /f >/dev/null 2>&1
 remastered="$profile/AppData/Roaming/CWR/Users/Ranger/Saved/campaigns"
 mkdir -p "$remastered"
-brisvane_backs_up "$remastered" '(Cold War Assault Remastered)' brisvane-win32-remastered.png
+brisvane_backs_up "$remastered" 'Using Cold War Assault Remastered:' brisvane-win32-remastered.png
 rm -rf "$profile/AppData/Roaming/CWR"
 echo "Brisvane.exe opens and backs up a Remastered profile's campaigns in %APPDATA%"
 
@@ -109,5 +110,5 @@ echo "Brisvane.exe opens and backs up a Remastered profile's campaigns in %APPDA
 mkdir -p "$WINEPREFIX/drive_c/Program Files/OFP/Users/Ranger/Saved/campaigns"
 stored="$profile/AppData/Local/VirtualStore/Program Files/OFP/Users/Ranger/Saved/campaigns"
 mkdir -p "$stored"
-brisvane_backs_up "$stored" ''
+brisvane_backs_up "$stored" 'The virtual store holds'
 echo "Brisvane.exe opens the virtual store's copy of a retail game's campaigns"
