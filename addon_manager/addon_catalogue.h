@@ -47,6 +47,8 @@ class AddonCatalogue {
     // Direction 0 switches `name` off, any other value on. `name` is a bare file name. False,
     // with nothing changed, when the rename cannot be made.
     bool SetAddonState(std::int16_t direction, const std::string& name);
+    // The same, with why a rename failed.
+    FileResult SwitchAddon(std::int16_t direction, const std::string& name);
 
     FileOps& files() { return files_; }
 

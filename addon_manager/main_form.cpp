@@ -1,10 +1,12 @@
 #include "main_form.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
+#include "diagnostics.h"
+#include "elevation.h"
+#include "game_editions.h"
 #include "game_lookup.h"
 #include "version.h"
 
@@ -110,10 +112,13 @@ std::string MissingReport(const std::string& missing) {
     return "You are missing these Addons:\r\n" + shown + "\r\n(filenames added to clipboard)";
 }
 
-MainForm::MainForm(MainView& view, FileOps& files, UserPrompts& prompts)
+MainForm::MainForm(MainView& view, FileOps& files, UserPrompts& prompts, GameFinder* game,
+                   Elevation* elevation)
     : view_(view),
       files_(files),
       prompts_(prompts),
+      game_(game),
+      elevation_(elevation != nullptr ? *elevation : SystemElevation()),
       PBO_{FileListModel(files, view.PBO(0)), FileListModel(files, view.PBO(1))} {}
 
 MainForm::~MainForm() = default;
@@ -121,17 +126,18 @@ MainForm::~MainForm() = default;
 bool MainForm::Form_Load() {
     view_.SetCaption(view_.Caption() + "  ver" + std::to_string(kVersionMajor) + "." +
                      std::to_string(kVersionMinor) + "." + std::to_string(kVersionPatch));
-    const LookupOutcome game = LookupGamePath();
+    const GameInstall game = game_ != nullptr
+                                 ? game_->Find(false)
+                                 : MakeSystemGameFinder(files_, SystemDiagnostics())->Find(false);
     if (!game.errorMessage.empty())
         prompts_.Message(game.errorMessage, MessageIcon::None, kAppTitle);
     if (!game.Found()) {
-        if (!game.diagnostic.empty()) std::fprintf(stderr, "%s\n", game.diagnostic.c_str());
         prompts_.Message(game.fatalMessage, MessageIcon::Critical, kAppTitle);
         return false;
     }
-    catalogue_ = std::make_unique<AddonCatalogue>(files_, game.value);
+    catalogue_ = std::make_unique<AddonCatalogue>(files_, game.gamePath);
     catalogue_->SetAddonFolder(kStandardAddonsSubPath);
-    patches_ = std::make_unique<PatchIndex>(files_, game.value);
+    patches_ = std::make_unique<PatchIndex>(files_, game.gamePath);
     ShowAddonFolder();
     view_.SetOptionChecked(1);
     view_.SetMarkerVisible(false);
@@ -224,18 +230,43 @@ void MainForm::MoveSelectedAddons(std::int16_t direction) {
     } else {
         // The list is not re-read during the walk: each row keeps naming what the user saw.
         const KeepAlive keepAlive = KeepPainted();
-        for (int row = 0; row < list.count(); ++row) {
+        bool refused = false;
+        for (int row = 0; row < list.count() && !refused; ++row) {
             keepAlive();
             if (!list.Selected(row)) continue;
             const std::string name = list.ItemText(row);
             if (IsOfficialAddon(name)) {
                 list.SetSelected(row, false);
-            } else {
-                list.SetSelected(row, !catalogue_->SetAddonState(direction, name));
+                continue;
             }
+            const FileResult switched = catalogue_->SwitchAddon(direction, name);
+            list.SetSelected(row, !switched.ok);
+            // Every other rename in the folder would be refused the same way: stop here, with
+            // the lists showing what is on disk.
+            refused = switched.error == kPermissionDenied;
+        }
+        if (refused) {
+            RefreshLists();
+            OfferElevation(catalogue_->ManagedFolder());
+            return;
         }
     }
     RefreshLists();
+}
+
+void MainForm::OfferElevation(const std::string& folder) {
+    const std::string refusal = "Renaming the addons in\r\n" +
+                                files_.NativeFolder(folder).value_or(folder) +
+                                "\r\nwas refused for lack of rights. The addons before the "
+                                "refused one were switched, the others are as they were.";
+    if (!elevation_.CanRestart()) {
+        prompts_.Message(refusal, MessageIcon::Critical, kAppTitle);
+        return;
+    }
+    if (prompts_.Confirm(refusal + "\r\n\r\nStart Quellar again as administrator?", kAppTitle) &&
+        elevation_.Restart()) {
+        view_.Close();
+    }
 }
 
 KeepAlive MainForm::KeepPainted() {

@@ -19,6 +19,11 @@
 #include "mission_needs.h"
 #include "user_prompts.h"
 
+namespace harrowgate {
+class Elevation;
+class GameFinder;
+}  // namespace harrowgate
+
 namespace harrowgate::quellar {
 
 inline constexpr const char* kAppTitle = "Quellar";
@@ -86,7 +91,10 @@ class MainView {
 
 class MainForm {
   public:
-    MainForm(MainView& view, FileOps& files, UserPrompts& prompts);
+    // `game` finds the game, `elevation` restarts the program with more rights; nothing: the
+    // system's own.
+    MainForm(MainView& view, FileOps& files, UserPrompts& prompts, GameFinder* game = nullptr,
+             Elevation* elevation = nullptr);
     ~MainForm();
 
     // The start-up sequence. False when the program must end without showing the window.
@@ -104,6 +112,8 @@ class MainForm {
 
     bool ShowAddonFolder();
     void MoveSelectedAddons(std::int16_t direction);
+    // Says that renames in `folder` are refused for lack of rights, offering a restart with them.
+    void OfferElevation(const std::string& folder);
     void LoadAddonTemplate();
     void SaveAddonTemplate();
 
@@ -131,6 +141,8 @@ class MainForm {
     MainView& view_;
     FileOps& files_;
     UserPrompts& prompts_;
+    GameFinder* game_;
+    Elevation& elevation_;
     std::array<FileListModel, 2> PBO_;
     std::unique_ptr<AddonCatalogue> catalogue_;
     // Kept for the window's life: a second check reads only the addon files that changed.

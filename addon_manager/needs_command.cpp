@@ -1,6 +1,7 @@
 #include "needs_command.h"
 
-#include "game_lookup.h"
+#include "diagnostics.h"
+#include "game_editions.h"
 #include "mission_needs.h"
 
 namespace harrowgate::quellar {
@@ -12,6 +13,16 @@ bool IsAbsolute(const std::string& path) {
     const bool drive = path.size() >= 2 && path[1] == ':';
     return drive || (!path.empty() && (path[0] == '/' || path[0] == '\\'));
 }
+
+// Where the game was looked for goes with the command's own messages, after them.
+class KeptDiagnostics : public Diagnostics {
+  public:
+    void Say(const std::string& text) override { text_ += text + "\n"; }
+    const std::string& text() const { return text_; }
+
+  private:
+    std::string text_;
+};
 
 }  // namespace
 
@@ -33,15 +44,16 @@ int PrintMissionNeeds(FileOps& files, const std::string& gamePath, const std::st
 }
 
 int RunNeedsCommand(const std::string& mission, std::ostream& out, std::ostream& err) {
-    const LookupOutcome game = LookupGamePath();
+    const auto files = MakeSystemFileOps();
+    KeptDiagnostics diagnostics;
+    const GameInstall game = MakeSystemGameFinder(*files, diagnostics)->Find(false);
     if (!game.errorMessage.empty()) err << kProgram << game.errorMessage << "\n";
     if (!game.Found()) {
-        err << kProgram << game.fatalMessage << "\n";
-        if (!game.diagnostic.empty()) err << game.diagnostic << "\n";
+        err << kProgram << game.fatalMessage << "\n" << diagnostics.text();
         return 2;
     }
-    const auto files = MakeSystemFileOps();
-    return PrintMissionNeeds(*files, game.value, mission, out, err);
+    err << diagnostics.text();
+    return PrintMissionNeeds(*files, game.gamePath, mission, out, err);
 }
 
 }  // namespace harrowgate::quellar

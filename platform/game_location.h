@@ -17,6 +17,18 @@ struct GameLocation {
     std::vector<std::string> messages;
 };
 
-GameLocation ChooseGameLocation(const std::optional<std::string>& prefixOption);
+// A registry value (below HKEY_LOCAL_MACHINE, without a trailing separator) whose presence tells
+// that a registry belongs to an installation of the game.
+struct RegistryMark {
+    std::string key;
+    std::string value;
+};
+
+// `laterMarks` are looked for only where no prefix registers the game's own key, in order.
+GameLocation ChooseGameLocation(const std::optional<std::string>& prefixOption,
+                                const std::vector<RegistryMark>& laterMarks = {});
+
+// The label of the place chosen, as ChooseGameLocation returned it.
+std::string GameLocationLabel();
 
 }  // namespace harrowgate

@@ -43,4 +43,18 @@ void DriveList::RememberFolder(const std::string& folder) {
     if (index >= 0) currentFolders_[static_cast<std::size_t>(index)] = folder;
 }
 
+void DriveList::NameDrive(const std::string& folder, const std::string& name) {
+    const int index = IndexOf(folder);
+    if (index < 0) return;
+    Drive& drive = drives_[static_cast<std::size_t>(index)];
+    if (drive.label.ends_with(')')) {
+        if (const auto open = drive.label.rfind(" ("); open != std::string::npos) {
+            drive.label.resize(open);
+        }
+    }
+    drive.label += " (" + name + ")";
+    // The selector is narrower than an edition's name: hovering shows it whole.
+    drive.toolTip = drive.toolTip.empty() ? name : name + "\n" + drive.toolTip;
+}
+
 }  // namespace harrowgate

@@ -19,6 +19,9 @@ class DriveList {
     // The current folder of drive `index`; empty for no drive.
     std::string CurrentFolder(int index) const;
     void RememberFolder(const std::string& folder);
+    // Names in the label (and the tool tip) of the drive that holds `folder` what was found there
+    // ("c: (Cold War Assault 1.99, Steam)"), in place of where the drive came from.
+    void NameDrive(const std::string& folder, const std::string& name);
 
   private:
     std::vector<Drive> drives_;

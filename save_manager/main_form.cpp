@@ -1,10 +1,10 @@
 #include "main_form.h"
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "diagnostics.h"
 #include "folder_opener.h"
-#include "game_lookup.h"
+#include "game_editions.h"
 #include "key_state.h"
 
 namespace harrowgate::brisvane {
@@ -25,23 +25,31 @@ bool MainForm::Form_Load() {
                                                : "The hot keys cannot be read on this display");
     backupKey_ = kVirtualKeyScrollLock;
     reinstateKey_ = kVirtualKeyPause;
-    const LookupOutcome game = LookupGamePath();
-    const LookupOutcome player = game.Found() ? LookupPlayerName() : LookupOutcome{};
-    for (const LookupOutcome* outcome : {&game, &player}) {
-        if (!outcome->errorMessage.empty())
-            services_.prompts.Message(outcome->errorMessage, MessageIcon::None, kAppTitle);
-        if (!outcome->fatalMessage.empty()) {
-            if (!outcome->diagnostic.empty())
-                std::fprintf(stderr, "%s\n", outcome->diagnostic.c_str());
-            services_.prompts.Message(outcome->fatalMessage, MessageIcon::Critical, kAppTitle);
-            return false;
-        }
+    std::unique_ptr<GameFinder> systemSearch;
+    GameFinder* finder = services_.game;
+    if (finder == nullptr) {
+        systemSearch = MakeSystemGameFinder(services_.files, SystemDiagnostics());
+        finder = systemSearch.get();
+    }
+    const GameInstall game = finder->Find(true);
+    if (!game.errorMessage.empty())
+        services_.prompts.Message(game.errorMessage, MessageIcon::None, kAppTitle);
+    if (!game.Found()) {
+        services_.prompts.Message(game.fatalMessage, MessageIcon::Critical, kAppTitle);
+        return false;
+    }
+    if (!game.label.empty()) {
+        const auto resolved = tree_.Resolve(game.campaignsFolder);
+        drives_.NameDrive(resolved.value_or(game.campaignsFolder), game.label);
+        view_.SetDrives(drives_.drives());
     }
     // The lists start in the process's current folder, as a new program's would, then move to
     // the game's folder and on to the player's campaigns; a step whose folder does not exist
     // leaves them where they were.
-    OpenStartFolder(
-        {services_.files.CurrentFolder(), game.value, game.value + CampaignsSubPath(player.value)});
+    std::vector<std::string> steps{services_.files.CurrentFolder()};
+    if (!game.gamePath.empty()) steps.push_back(game.gamePath);
+    steps.push_back(game.campaignsFolder);
+    OpenStartFolder(steps);
     // Only now: a tick during a failed start (its message box runs events) would act on the
     // folder the program was started from.
     view_.StartTimer(kTimerInterval);

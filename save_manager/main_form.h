@@ -18,6 +18,7 @@
 namespace harrowgate {
 
 class FolderOpener;
+class GameFinder;
 class KeyState;
 
 namespace brisvane {
@@ -84,6 +85,8 @@ struct Services {
     FolderOpener& opener;
     // The drives Drive1 offers.
     std::vector<Drive> drives;
+    // Where the game and the player's campaigns are found; nothing: the system's own search.
+    GameFinder* game = nullptr;
 };
 
 class MainForm {

@@ -12,9 +12,6 @@ inline constexpr const char* kGameNotRegistered = "OFP not registered correctly"
 inline constexpr const char* kUserNotRegistered = "OFP User not registered correctly";
 
 inline constexpr const char* kStandardAddonsSubPath = "\\addons";
-inline constexpr const char* kResistanceAddonsSubPath = "\\res\\addons";
-inline constexpr const char* kMissionsSubPath = "\\Missions";
-inline constexpr const char* kMultiplayerMissionsSubPath = "\\MPMissions";
 std::string CampaignsSubPath(const std::string& playerName);
 
 struct LookupOutcome {
@@ -32,14 +29,8 @@ struct LookupOutcome {
 LookupOutcome LookupGamePath();
 LookupOutcome LookupPlayerName();
 
-// Starts the game path's lookup on a thread of its own, so that the window system's start hides
-// its cost (a Wine prefix's registry is read whole). The next LookupGamePath waits for it and
-// answers with its outcome; later ones look again. Off Windows only: there the registry answers
-// at once.
-void PrefetchGamePath();
-
-// What LookupGamePath joins: a prefetch's outcome when one waits (taken once), else the
-// registry's answer.
+// What LookupGamePath joins: a prefetch's outcome when one waits (taken once; see
+// game_lookup_prefetch.h), else the registry's answer.
 std::optional<LookupOutcome> TakePrefetchedGamePath();
 LookupOutcome ReadGamePath();
 

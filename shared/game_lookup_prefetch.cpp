@@ -2,6 +2,7 @@
 #include <future>
 
 #include "game_lookup.h"
+#include "game_lookup_prefetch.h"
 
 namespace harrowgate {
 namespace {

@@ -3,12 +3,17 @@
 
 namespace harrowgate {
 
-GameLocation ChooseGameLocation(const std::optional<std::string>& prefixOption) {
+GameLocation ChooseGameLocation(const std::optional<std::string>& prefixOption,
+                                const std::vector<RegistryMark>&) {
     GameLocation location;
     if (prefixOption) {
         location.messages.push_back("--prefix names a Wine prefix; on Windows it is ignored.");
     }
     return location;
+}
+
+std::string GameLocationLabel() {
+    return {};
 }
 
 }  // namespace harrowgate

@@ -8,8 +8,9 @@
 
 namespace harrowgate {
 
-GameLocation ChooseGameLocation(const std::optional<std::string>& prefixOption) {
-    PrefixSearchInput input{prefixOption, std::nullopt, HomeFolder()};
+GameLocation ChooseGameLocation(const std::optional<std::string>& prefixOption,
+                                const std::vector<RegistryMark>& laterMarks) {
+    PrefixSearchInput input{prefixOption, std::nullopt, HomeFolder(), laterMarks};
     if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0') {
         input.winePrefix = prefix;
     }
@@ -40,10 +41,14 @@ GameLocation ChooseGameLocation(const std::optional<std::string>& prefixOption) 
         }
         location.messages.push_back(message);
     }
-    // The window names a launcher's prefix; one the player named needs no name.
-    location.label = WinePrefixLabel();
-    if (location.label == "--prefix" || location.label == "WINEPREFIX") location.label = "Wine";
+    location.label = GameLocationLabel();
     return location;
+}
+
+std::string GameLocationLabel() {
+    // The window names a launcher's prefix; one the player named needs no name.
+    const std::string label = WinePrefixLabel();
+    return label == "--prefix" || label == "WINEPREFIX" ? "Wine" : label;
 }
 
 }  // namespace harrowgate

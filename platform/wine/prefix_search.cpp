@@ -12,8 +12,10 @@
 #include <sstream>
 #include <utility>
 
+#include "game_location.h"
 #include "game_lookup.h"
 #include "name_matching.h"
+#include "steam_vdf.h"
 #include "wine_registry_file.h"
 
 namespace harrowgate {
@@ -22,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxConfigBytes = 1 << 20;
+constexpr const char* kNotRegistered = "the game is not registered in it";
 
 class Search {
   public:
@@ -48,6 +51,7 @@ class Search {
         Steam();
         Consider(Home(".wine"), "Wine");
         Choose();
+        if (!result_.chosen) LaterMarks();
         return std::move(result_);
     }
 
@@ -85,6 +89,12 @@ class Search {
     // Why `prefix` does not qualify, or nothing when it does; sets `written`.
     std::optional<std::string> Disqualified(const fs::path& prefix, const std::string& label,
                                             std::timespec& written) {
+        const std::string key = kGameKey;
+        return Disqualified(prefix, label, {key.substr(0, key.size() - 1), "MAIN"}, written);
+    }
+
+    std::optional<std::string> Disqualified(const fs::path& prefix, const std::string& label,
+                                            const RegistryMark& mark, std::timespec& written) {
         struct stat info {};
         if (::stat(prefix.c_str(), &info) != 0) {
             if (errno == ENOENT) return "not there";
@@ -110,14 +120,13 @@ class Search {
             Problem(Shown(registry) + " cannot be read; skipped");
             return std::string();
         }
-        const std::string key = kGameKey;
-        const auto value = FindWineRegistryValue(
-            in, WineKeyViews(true, key.substr(0, key.size() - 1)), "MAIN", true);
+        const auto value =
+            FindWineRegistryValue(in, WineKeyViews(true, mark.key), mark.value, true);
         if (in.bad()) {
             Problem(Shown(registry) + " could not be read to its end; skipped");
             return std::string();
         }
-        if (!value) return "the game is not registered in it";
+        if (!value) return kNotRegistered;
         // The same test the programs make: a text that fits the reader and is not empty.
         if (value->bytes.size() > 255 || value->bytes.size() < 2) {
             return "the game's folder is registered empty or too long";
@@ -133,6 +142,28 @@ class Search {
             qualified_.push_back({{prefix.string(), label}, written});
         } else if (!why->empty()) {
             Looked(prefix, label, *why);
+            if (*why == kNotRegistered) unregistered_.push_back({prefix.string(), label});
+        }
+    }
+
+    // Only when no prefix registers the retail game: the later editions' own records, each mark
+    // over every prefix before the next, so that an earlier edition wins as it does on Windows.
+    void LaterMarks() {
+        for (const auto& mark : input_.laterMarks) {
+            seen_.clear();
+            for (const auto& place : unregistered_) {
+                std::timespec written{};
+                if (!Disqualified(place.path, place.label, mark, written)) {
+                    qualified_.push_back({place, written});
+                }
+            }
+            Choose();
+            if (result_.chosen) {
+                result_.looked.push_back(Shown(result_.chosen->path) + " (" +
+                                         result_.chosen->label + "): holds " + mark.key + "\\" +
+                                         mark.value);
+                return;
+            }
         }
     }
 
@@ -271,6 +302,7 @@ class Search {
     PrefixSearchResult result_;
     std::set<std::pair<dev_t, ino_t>> seen_;
     std::vector<Qualified> qualified_;
+    std::vector<PrefixPlace> unregistered_;
 };
 
 }  // namespace
@@ -284,31 +316,7 @@ std::optional<PrefixPlace> GivenPrefix(const PrefixSearchInput& input) {
 }
 
 std::vector<std::string> SteamLibraryPaths(const std::string& vdf) {
-    // Valve's key-value text: quoted tokens with backslash escapes, braces, // comments.
-    std::vector<std::string> tokens;
-    for (std::size_t i = 0; i < vdf.size();) {
-        if (vdf.compare(i, 2, "//") == 0) {
-            i = vdf.find('\n', i);
-            if (i == std::string::npos) break;
-        } else if (vdf[i] == '"') {
-            std::string token;
-            for (++i; i < vdf.size() && vdf[i] != '"'; ++i) {
-                if (vdf[i] == '\\' && i + 1 < vdf.size()) ++i;
-                token.push_back(vdf[i]);
-            }
-            ++i;
-            tokens.push_back(std::move(token));
-        } else {
-            ++i;
-        }
-    }
-    std::vector<std::string> paths;
-    for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
-        if (EqualsIgnoringCase(tokens[k], "path") && !tokens[k + 1].empty()) {
-            paths.push_back(tokens[k + 1]);
-        }
-    }
-    return paths;
+    return VdfValues(vdf, "path");
 }
 
 }  // namespace harrowgate

@@ -8,12 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "game_location.h"
+
 namespace harrowgate {
 
 struct PrefixSearchInput {
     std::optional<std::string> commandLine;  // --prefix
     std::optional<std::string> winePrefix;   // $WINEPREFIX
     std::string home;
+    // Read only when no prefix registers the game's own key: other records that mark a prefix
+    // as holding the game, in order of preference.
+    std::vector<RegistryMark> laterMarks = {};
 };
 
 struct PrefixPlace {

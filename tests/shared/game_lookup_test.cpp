@@ -37,8 +37,7 @@ TEST_P(GameLookupTest, FindsGameAndPlayerInEitherPrefixLayout) {
 
     // The game's sub-paths reach the real, differently cased folders.
     const auto files = MakeSystemFileOps();
-    for (const char* sub : {kStandardAddonsSubPath, kResistanceAddonsSubPath, kMissionsSubPath,
-                            kMultiplayerMissionsSubPath}) {
+    for (const char* sub : {"\\addons", "\\res\\addons", "\\Missions", "\\MPMissions"}) {
         EXPECT_TRUE(files->FolderExists(game.value + sub)) << sub;
     }
     EXPECT_TRUE(files->FolderExists(game.value + CampaignsSubPath(player.value)));

@@ -207,6 +207,35 @@ TEST_F(PrefixSearchTest, TheRegistryWrittenLastWinsAndTheOthersAreNamed) {
     EXPECT_EQ(result.others[1].path, oldest.string());
 }
 
+// The later editions' records count only where no prefix registers the retail game, the first
+// record in order before a later one however new.
+TEST_F(PrefixSearchTest, LaterEditionsRecordsOnlyWhenNoPrefixRegistersTheGame) {
+    const std::vector<RegistryMark> marks{
+        {"Software\\Bohemia Interactive Studio\\ColdWarAssault", "MAIN"},
+        {"Software\\GOG.com\\Games\\1207658661", "path"}};
+    Prefix(".wine", false);
+    const fs::path gog = Prefix("Games/gog", false);
+    installs_.back()->WriteKey(true, marks[1].key, {fixtures::RegString("path", "C:\\GOG")});
+    const fs::path cwa = Prefix("Games/cwa", false);
+    installs_.back()->WriteKey(true, marks[0].key, {fixtures::RegString("MAIN", "C:\\CWA")});
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(cwa / "system.reg", now - std::chrono::hours(2));
+    fs::last_write_time(gog / "system.reg", now - std::chrono::hours(1));
+
+    EXPECT_FALSE(Search().chosen);
+    PrefixSearchInput input{std::nullopt, std::nullopt, home_.string(), marks};
+    auto result = SearchGamePrefix(input);
+    ASSERT_TRUE(result.chosen);
+    EXPECT_EQ(result.chosen->path, cwa.string());
+    EXPECT_EQ(result.chosen->label, "Games: cwa");
+
+    const fs::path retail = Prefix("Games/retail");
+    fs::last_write_time(retail / "system.reg", now - std::chrono::hours(3));
+    result = SearchGamePrefix(input);
+    ASSERT_TRUE(result.chosen);
+    EXPECT_EQ(result.chosen->path, retail.string());
+}
+
 TEST_F(PrefixSearchTest, BrokenPlacesAreSkippedWithAMessage) {
     WriteFile(home_ / ".config/lutris/games/broken.yml", "game: [prefix: unclosed\n");
     WriteFile(home_ / ".config/lutris/games/list.yml", "- just\n- a list\n");

@@ -3,6 +3,7 @@
 
 #include "fake_install.h"
 #include "game_lookup.h"
+#include "game_lookup_prefetch.h"
 #include "registry.h"
 #include "temp_folder.h"
 
