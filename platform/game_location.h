@@ -10,6 +10,9 @@
 
 namespace harrowgate {
 
+// The retail game's own key, whose `MAIN` value marks a registry as the game's.
+inline constexpr const char* kGameKey = "Software\\Codemasters\\Operation Flashpoint\\";
+
 struct GameLocation {
     // Where the installation in use came from, for the window ("Lutris: ofp"); empty on Windows.
     std::string label;

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "registry.h"
-
 namespace harrowgate {
+
+using RegistryRoot = std::uint32_t;
+inline constexpr RegistryRoot kHkeyCurrentUser = 0x80000001u;
+inline constexpr RegistryRoot kHkeyLocalMachine = 0x80000002u;
 
 inline constexpr long kRegistrySuccess = 0;
 inline constexpr long kRegistryFileNotFound = 2;

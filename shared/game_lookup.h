@@ -5,9 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "game_location.h"
+
 namespace harrowgate {
 
-inline constexpr const char* kGameKey = "Software\\Codemasters\\Operation Flashpoint\\";
 inline constexpr const char* kGameNotRegistered = "OFP not registered correctly";
 inline constexpr const char* kUserNotRegistered = "OFP User not registered correctly";
 

@@ -2,14 +2,11 @@
 // falling back to the caller's default when the value cannot be read.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-namespace harrowgate {
+#include "registry_store.h"
 
-using RegistryRoot = std::uint32_t;
-inline constexpr RegistryRoot kHkeyCurrentUser = 0x80000001u;
-inline constexpr RegistryRoot kHkeyLocalMachine = 0x80000002u;
+namespace harrowgate {
 
 struct RegistryString {
     std::string value;

@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "game_location.h"
-#include "game_lookup.h"
 #include "name_matching.h"
 #include "steam_vdf.h"
 #include "wine_registry_file.h"
