@@ -17,8 +17,6 @@ int main(int argc, char** argv) {
         "org.harrowgate.quellar"};
     const auto needs = [](const CommandLine& line) -> std::optional<int> {
         if (!line.needs) return std::nullopt;
-        const auto location = ChooseGameLocation(line.prefix, LaterEditionMarks());
-        for (const auto& message : location.messages) std::cerr << message << "\n";
         return quellar::RunNeedsCommand(*line.needs, std::cout, std::cerr);
     };
     return RunQtProgram(argc, argv, program, needs, [](QtProgramServices& services) {

@@ -14,16 +14,12 @@ int RunQtProgram(int argc, char** argv, const QtProgram& program,
                  const std::function<std::optional<int>(const CommandLine&)>& withoutWindow,
                  const std::function<int(QtProgramServices&)>& run) {
     const CommandLine line = ReadCommandLine(argc, argv, program.info);
-    const auto choose = [&line] {
-        auto location = ChooseGameLocation(line.prefix, LaterEditionMarks());
-        for (const auto& message : location.messages) SystemDiagnostics().Say(message);
-        return location;
-    };
+    const GameLocation location = ChooseGameLocation(line.prefix, LaterEditionMarks());
+    for (const auto& message : location.messages) SystemDiagnostics().Say(message);
     if (withoutWindow) {
         if (const auto status = withoutWindow(line)) return *status;
     }
     EndQuietlyWhenNoWindowCanOpen(program.info);
-    const GameLocation location = choose();
     // While the window system starts: reading the registry is most of a start's own work.
     PrefetchGamePath();
     QApplication app(argc, argv);

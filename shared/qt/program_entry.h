@@ -31,7 +31,8 @@ struct QtProgramServices {
 };
 
 // `withoutWindow` answers a command line that needs no window with an exit code (nothing: go
-// on to the window). `run` makes the window and hands it to RunWindow.
+// on to the window); where the game is has been chosen by then. `run` makes the window and
+// hands it to RunWindow.
 int RunQtProgram(int argc, char** argv, const QtProgram& program,
                  const std::function<std::optional<int>(const CommandLine&)>& withoutWindow,
                  const std::function<int(QtProgramServices&)>& run);
