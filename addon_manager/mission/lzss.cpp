@@ -58,6 +58,7 @@ Expanded ExpandLzss(std::string_view packed, std::size_t size) {
         }
     }
     if (packed.size() - in < kChecksumSize) return Failure("compressed data lacks its checksum");
+    if (packed.size() - in > kChecksumSize) return Failure("compressed data runs on past its sum");
     std::uint32_t sum = 0;
     std::uint32_t signedSum = 0;
     for (const char c : out) {

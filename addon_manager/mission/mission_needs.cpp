@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "class_preprocessor.h"
 #include "config_patches.h"
 #include "name_matching.h"
+#include "official_patches.h"
 #include "pbo_archive.h"
 
 namespace harrowgate {
@@ -13,7 +15,7 @@ constexpr std::size_t kHeadBytes = 4096;
 constexpr const char* kMissionFile = "mission.sqm";
 
 MissionAddonNames Failure(const std::string& label, const std::string& reason) {
-    return {false, {}, label + ": " + reason};
+    return {false, {}, label + ": " + reason, {}};
 }
 
 bool IsArchive(std::string_view head) {
@@ -29,38 +31,50 @@ const PboEntry* TopLevelMission(const PboListing& listing) {
     return nullptr;
 }
 
-MissionAddonNames NamesOfText(std::string_view text, const std::string& label) {
-    if (IsBinarizedClassFile(text)) return Failure(label, kBinarizedError);
+// `where` names the text's file for its includes.
+MissionAddonNames NamesOfText(std::string_view bytes, const std::string& label,
+                              const std::string& where, ClassIncludes& includes) {
+    std::string preprocessed;
+    std::string_view text = bytes;
+    if (!IsBinarizedClassFile(bytes)) {
+        Preprocessed pre = PreprocessClassText(bytes, where, &includes);
+        if (!pre.ok) return Failure(label, pre.error);
+        preprocessed = std::move(pre.text);
+        text = preprocessed;
+    }
     ClassFileNames read = ReadMissionAddonNames(text);
     if (!read.ok) return Failure(label, read.error);
     if (read.names.empty() && !LooksLikeMissionText(text)) {
         return Failure(label, "not a mission: no class Mission, Intro, OutroWin or OutroLoose");
     }
-    return {true, std::move(read.names), {}};
+    return {true, std::move(read.names), {}, includes.banks()};
 }
 
-MissionAddonNames NamesOf(ByteSource& source, const std::string& label) {
+MissionAddonNames NamesOf(ByteSource& source, const std::string& label, ClassIncludes& includes) {
     const FileContents head = source.Read(0, kHeadBytes);
     if (!head.ok) return Failure(label, head.error);
-    if (IsBinarizedClassFile(head.bytes)) return Failure(label, kBinarizedError);
-    if (IsArchive(head.bytes)) {
-        const PboListing listing = ReadPboListing(source);
+    if (IsArchive(head.bytes) && !IsBinarizedClassFile(head.bytes)) {
+        PboListing listing = ReadPboListing(source);
         if (!listing.ok) return Failure(label, "a damaged archive: " + listing.error);
         const PboEntry* mission = TopLevelMission(listing);
         if (mission == nullptr) return Failure(label, "no mission.sqm in this archive");
         const FileContents text = ReadPboEntry(source, *mission);
         if (!text.ok) return Failure(label, "a damaged archive: " + text.error);
-        return NamesOfText(text.bytes, label + ", " + mission->name);
+        const std::string where = ClassIncludes::InArchive(label, mission->name);
+        const std::string inner = label + ", " + mission->name;
+        includes.AddArchive(label, source, std::move(listing));
+        return NamesOfText(text.bytes, inner, where, includes);
     }
     if (source.size() > kMaxPboFileBytes) return Failure(label, "too large for a mission.sqm");
     const FileContents text = source.Read(0, static_cast<std::size_t>(source.size()));
     if (!text.ok) return Failure(label, text.error);
-    return NamesOfText(text.bytes, label);
+    return NamesOfText(text.bytes, label, label, includes);
 }
 
 bool IsMissionSource(ByteSource& source) {
     const FileContents head = source.Read(0, kHeadBytes);
     if (!head.ok) return false;
+    // A binarized class file is read as a mission; reading it tells what it is.
     if (IsBinarizedClassFile(head.bytes)) return true;
     if (IsArchive(head.bytes)) {
         const PboListing listing = ReadPboListing(source);
@@ -96,7 +110,8 @@ bool IsAddonFolder(std::size_t folder) {
 
 }  // namespace
 
-MissionAddonNames ReadMissionNeeds(FileOps& files, const std::string& missionPath) {
+MissionAddonNames ReadMissionNeeds(FileOps& files, const std::string& missionPath,
+                                   const std::string& gamePath) {
     std::string path = missionPath;
     if (files.FolderExists(missionPath)) {
         path = JoinPath(missionPath, kMissionFile);
@@ -105,12 +120,14 @@ MissionAddonNames ReadMissionNeeds(FileOps& files, const std::string& missionPat
     const auto stamp = files.StatFile(path);
     if (!stamp) return Failure(path, kFileNotFound);
     FileSource source(files, path, stamp->size);
-    return NamesOf(source, path);
+    ClassIncludes includes(&files, gamePath);
+    return NamesOf(source, path, includes);
 }
 
 MissionAddonNames ReadMissionNeedsFrom(std::string_view bytes, const std::string& label) {
     MemorySource source(bytes);
-    return NamesOf(source, label);
+    ClassIncludes includes(nullptr, {});
+    return NamesOf(source, label, includes);
 }
 
 bool LooksLikeMission(std::string_view bytes) {
@@ -159,16 +176,29 @@ void Append(ReadNames& read, std::vector<std::string> names) {
     }
 }
 
+// A config's names, binarized or text; text is preprocessed, its includes looked up beside it
+// and in the addon archives.
+ClassFileNames ConfigNames(const std::string& bytes, const std::string& where,
+                           ClassIncludes& includes) {
+    if (IsBinarizedClassFile(bytes)) return ReadCfgPatchesNames(bytes);
+    const Preprocessed pre = PreprocessClassText(bytes, where, &includes);
+    if (!pre.ok) return {false, {}, pre.error};
+    return ReadCfgPatchesNames(pre.text);
+}
+
 // Every config of the archive, in any folder of it; the configs' bytes together are bounded.
-ReadNames ReadArchiveNames(FileOps& files, const std::string& path, std::uint64_t size) {
+ReadNames ReadArchiveNames(FileOps& files, const std::string& gamePath, const std::string& path,
+                           std::uint64_t size) {
     ReadNames read;
     FileSource source(files, path, size);
-    const PboListing listing = ReadPboListing(source);
+    PboListing listing = ReadPboListing(source);
     if (!listing.ok) return {{}, path + ": a damaged archive: " + listing.error, true};
+    ClassIncludes includes(&files, gamePath);
+    includes.AddArchive(path, source, listing);
     std::uint64_t total = 0;
     for (const auto& entry : listing.entries) {
         if (!IsConfigName(entry.name)) continue;
-        total += entry.Compressed() ? entry.originalSize : entry.dataSize;
+        total += std::max(entry.originalSize, entry.dataSize);
         if (total > kMaxPboFileBytes) {
             AddProblem(read.problem, path + ": configs too large to read");
             read.damaged = true;
@@ -178,16 +208,15 @@ ReadNames ReadArchiveNames(FileOps& files, const std::string& path, std::uint64_
         if (!config.ok) {
             AddProblem(read.problem, path + ": a damaged archive: " + config.error);
             read.damaged = true;
-        } else if (IsBinarizedClassFile(config.bytes)) {
-            AddProblem(read.problem, path + ", " + entry.name + ": " + kBinarizedError);
-        } else {
-            ClassFileNames names = ReadCfgPatchesNames(config.bytes);
-            if (!names.ok) {
-                AddProblem(read.problem, path + ", " + entry.name + ": " + names.error);
-                read.damaged = true;
-            }
-            Append(read, std::move(names.names));
+            continue;
         }
+        ClassFileNames names =
+            ConfigNames(config.bytes, ClassIncludes::InArchive(path, entry.name), includes);
+        if (!names.ok) {
+            AddProblem(read.problem, path + ", " + entry.name + ": " + names.error);
+            read.damaged = true;
+        }
+        Append(read, std::move(names.names));
     }
     return read;
 }
@@ -196,8 +225,8 @@ ReadNames ReadConfigNames(FileOps& files, const std::string& path, std::uint64_t
     if (size > kMaxPboFileBytes) return {{}, path + ": too large to read", true};
     const FileContents config = files.ReadFile(path);
     if (!config.ok) return {{}, path + ": " + config.error, true};
-    if (IsBinarizedClassFile(config.bytes)) return {{}, path + ": " + kBinarizedError, false};
-    ClassFileNames names = ReadCfgPatchesNames(config.bytes);
+    ClassIncludes includes(&files, {});
+    ClassFileNames names = ConfigNames(config.bytes, path, includes);
     if (!names.ok) return {{}, path + ": " + names.error, true};
     return {std::move(names.names), {}, false};
 }
@@ -209,8 +238,8 @@ const PatchIndex::Kept& PatchIndex::Names(const std::string& key, const std::str
     auto found = kept_.find(key);
     if (found == kept_.end()) {
         ++filesRead_;
-        ReadNames read =
-            archive ? ReadArchiveNames(files_, path, size) : ReadConfigNames(files_, path, size);
+        ReadNames read = archive ? ReadArchiveNames(files_, gamePath_, path, size)
+                                 : ReadConfigNames(files_, path, size);
         found = kept_
                     .emplace(key, Kept{std::move(read.names), std::move(read.problem), read.damaged,
                                        false})
@@ -317,24 +346,65 @@ bool MissionNeeds::AnyMissing() const {
                        [](const NeededAddon& need) { return need.state == NeedState::Missing; });
 }
 
-MissionNeeds CheckMissionNeeds(PatchIndex& index, const std::vector<std::string>& names) {
-    index.Refresh();
-    MissionNeeds report;
-    for (const auto& name : names) {
+namespace {
+
+NeededAddon Answer(const PatchIndex& index, const std::string& name) {
+    NeededAddon need;
+    need.name = name;
+    if (index.GameDeclares(name)) {
+        need.state = NeedState::Game;
+        return need;
+    }
+    auto providers = index.Declaring(name);
+    if (providers.empty() && GameProvidesPatch(name)) {
+        need.state = NeedState::Game;
+        need.byGameList = true;
+        return need;
+    }
+    if (providers.empty() && !(providers = index.NamedLike(name)).empty()) need.byFileName = true;
+    if (providers.empty()) return need;
+    need.provider = providers.front()->file;
+    // An official archive switched on is the game's own; one switched off must still be on.
+    const bool official = IsOfficialAddon(need.provider->name);
+    need.state = !need.provider->active() ? NeedState::Inactive
+                 : official               ? NeedState::Game
+                                          : NeedState::Active;
+    return need;
+}
+
+void AddBanks(MissionNeeds& report, const std::vector<BankUse>& banks) {
+    for (const auto& bank : banks) {
         NeededAddon need;
-        need.name = name;
-        auto providers = index.Declaring(name);
-        if (index.GameDeclares(name)) {
-            need.state = NeedState::Game;
-        } else if (providers.empty() && !(providers = index.NamedLike(name)).empty()) {
-            need.byFileName = true;
+        need.included = true;
+        if (!bank.found) {
+            need.name = bank.name;
+            report.needs.push_back(std::move(need));
+            continue;
         }
-        if (need.state != NeedState::Game && !providers.empty()) {
-            need.provider = providers.front()->file;
-            need.state = need.provider->active() ? NeedState::Active : NeedState::Inactive;
+        const AddonFile file{bank.folder, bank.file};
+        const auto same = std::find_if(report.needs.begin(), report.needs.end(),
+                                       [&](const NeededAddon& n) { return n.provider == file; });
+        if (same != report.needs.end()) {
+            same->included = true;
+            continue;
         }
+        need.name = Stem(bank.file);
+        need.provider = file;
+        need.state = !file.active()               ? NeedState::Inactive
+                     : IsOfficialAddon(file.name) ? NeedState::Game
+                                                  : NeedState::Active;
         report.needs.push_back(std::move(need));
     }
+}
+
+}  // namespace
+
+MissionNeeds CheckMissionNeeds(PatchIndex& index, const std::vector<std::string>& names,
+                               const std::vector<BankUse>& banks) {
+    index.Refresh();
+    MissionNeeds report;
+    for (const auto& name : names) report.needs.push_back(Answer(index, name));
+    AddBanks(report, banks);
     report.problems = index.Problems(false);
     return report;
 }
@@ -357,6 +427,8 @@ std::string NeedLine(const NeededAddon& need) {
     std::string line = need.name + "\t" + (need.provider ? need.provider->SubPath() : "-") + "\t" +
                        NeedStateName(need.state);
     if (need.byFileName) line += "\t(by file name)";
+    if (need.byGameList) line += "\t(by the game's list)";
+    if (need.included) line += "\t(included)";
     return line;
 }
 

@@ -192,10 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
             Entry("a.txt", kPboCompressedMethod, 0xFFFFFFFF, 4) + std::string(21, '\0') + "abcd",
             "too large"},
         HostileCase{"more than its data can hold",
-                    Entry("a.txt", 0, 1000000, 17) + std::string(21, '\0') + std::string(17, '\0'),
+                    Entry("a.txt", kPboCompressedMethod, 1000000, 17) + std::string(21, '\0') +
+                        std::string(17, '\0'),
                     "claims more"},
         HostileCase{"compressed data that overruns",
-                    Entry("a.txt", 0, 4, 8) + std::string(21, '\0') +
+                    Entry("a.txt", kPboCompressedMethod, 4, 8) + std::string(21, '\0') +
                         Bytes({0x01, 'a', 0x01, 0x0F}) + Le32(0),
                     "a.txt: compressed data overruns"},
         HostileCase{"no end entry", Entry("a.txt", 0, 0, 0), "ends inside its list"}));

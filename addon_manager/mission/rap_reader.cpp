@@ -1,0 +1,192 @@
+#include "rap_reader.h"
+
+#include <cstring>
+
+namespace harrowgate {
+namespace {
+
+constexpr std::string_view kSignature("\0raP\x04\0\0\0", 8);
+
+class RapParser {
+  public:
+    explicit RapParser(std::string_view bytes) : bytes_(bytes), pos_(kSignature.size()) {}
+
+    bool Root(ClassBody& root) { return Token(root.name) && Body(root, 0) && Enums(); }
+    const std::string& error() const { return error_; }
+
+  private:
+    bool Fail(std::string error) {
+        if (error_.empty()) error_ = std::move(error) + " at byte " + std::to_string(pos_);
+        return false;
+    }
+
+    bool Byte(unsigned& value) {
+        if (pos_ >= bytes_.size()) return Fail("the file ends early");
+        value = static_cast<unsigned char>(bytes_[pos_++]);
+        return true;
+    }
+
+    // Seven bits a byte, lowest first; a set top bit means another byte follows.
+    bool Count(std::uint32_t& value) {
+        value = 0;
+        for (unsigned shift = 0; shift < 35; shift += 7) {
+            unsigned byte = 0;
+            if (!Byte(byte)) return false;
+            value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0) return true;
+        }
+        return Fail("a count longer than five bytes");
+    }
+
+    bool Text(std::string& text) {
+        const std::size_t end = bytes_.find('\0', pos_);
+        if (end == std::string_view::npos) return Fail("a name without its end");
+        text.assign(bytes_.substr(pos_, end - pos_));
+        pos_ = end + 1;
+        return true;
+    }
+
+    // Each string is written once, where it first appears; later only its number.
+    bool Token(std::string& text) {
+        std::uint32_t index = 0;
+        if (!Count(index)) return false;
+        if (index < strings_.size()) {
+            text.assign(strings_[index]);
+            return true;
+        }
+        if (index > strings_.size()) return Fail("a string number beyond those read");
+        const std::size_t start = pos_;
+        if (!Text(text)) return false;
+        strings_.push_back(bytes_.substr(start, text.size()));
+        return true;
+    }
+
+    bool Number(ClassValue& value, bool isFloat) {
+        if (bytes_.size() - pos_ < 4) return Fail("the file ends inside a number");
+        std::uint32_t raw = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            raw |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos_ + i]))
+                   << (8 * i);
+        }
+        pos_ += 4;
+        if (isFloat) {
+            float f = 0;
+            std::memcpy(&f, &raw, sizeof f);
+            value.kind = ClassValue::Kind::Float;
+            value.number = f;
+        } else {
+            value.kind = ClassValue::Kind::Int;
+            value.number = static_cast<std::int32_t>(raw);
+        }
+        return true;
+    }
+
+    // Every entry takes at least two bytes: a count beyond what is left is a lie.
+    bool Entries(std::uint32_t& count) {
+        if (!Count(count)) return false;
+        if (count > (bytes_.size() - pos_) / 2 + 1) return Fail("more entries than bytes");
+        return true;
+    }
+
+    bool Array(ClassValue& array, std::size_t depth) {
+        if (depth >= kMaxRapDepth) return Fail("arrays nested too deeply");
+        array.kind = ClassValue::Kind::Array;
+        std::uint32_t count = 0;
+        if (!Entries(count)) return false;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            unsigned type = 0;
+            if (!Byte(type)) return false;
+            ClassValue& element = array.elements.emplace_back();
+            const bool read = type == 0   ? Token(element.text)
+                              : type == 1 ? Number(element, true)
+                              : type == 2 ? Number(element, false)
+                              : type == 3 ? Array(element, depth + 1)
+                                          : Fail("an array element of unknown type");
+            if (!read) return false;
+        }
+        return true;
+    }
+
+    bool Value(ClassBody& body) {
+        unsigned subtype = 0;
+        if (!Byte(subtype)) return false;
+        auto& [name, value] = body.values.emplace_back();
+        if (!Token(name)) return false;
+        if (subtype == 0) return Token(value.text);
+        if (subtype == 1 || subtype == 2) return Number(value, subtype == 1);
+        return Fail("a value of unknown type");
+    }
+
+    bool Body(ClassBody& body, std::size_t depth) {
+        if (depth >= kMaxRapDepth) return Fail("classes nested too deeply");
+        std::uint32_t count = 0;
+        if (!Text(body.base) || !Entries(count)) return false;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            unsigned type = 0;
+            if (!Byte(type)) return false;
+            if (type == 0) {
+                ClassBody& inner = body.classes.emplace_back();
+                if (!Token(inner.name) || !Body(inner, depth + 1)) return false;
+            } else if (type == 1) {
+                if (!Value(body)) return false;
+            } else if (type == 2) {
+                auto& [name, value] = body.values.emplace_back();
+                if (!Token(name) || !Array(value, 0)) return false;
+            } else {
+                return Fail("an entry of unknown type");
+            }
+        }
+        return true;
+    }
+
+    // The constants of the text's enums close the file; none are needed, but they must be whole.
+    bool Enums() {
+        if (pos_ == bytes_.size()) return true;
+        if (bytes_.size() - pos_ < 4) return Fail("the file ends inside its list of constants");
+        ClassValue count;
+        Number(count, false);
+        std::string name;
+        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(count.number); ++i) {
+            if (!Text(name)) return false;
+            if (bytes_.size() - pos_ < 4) return Fail("the file ends inside a constant");
+            pos_ += 4;
+        }
+        return true;
+    }
+
+    std::string_view bytes_;
+    std::size_t pos_;
+    std::vector<std::string_view> strings_;
+    std::string error_;
+};
+
+void AppendStrings(const ClassValue& value, std::vector<std::string>& out) {
+    if (value.kind == ClassValue::Kind::String) out.push_back(value.text);
+    for (const auto& element : value.elements) AppendStrings(element, out);
+}
+
+}  // namespace
+
+bool IsBinarizedClassFile(std::string_view bytes) {
+    return bytes.substr(0, 4) == kSignature.substr(0, 4);
+}
+
+RapTree ReadRap(std::string_view bytes) {
+    RapTree tree;
+    if (bytes.substr(0, kSignature.size()) != kSignature) {
+        // The same signature with 0 after it opens the later games' files, laid out otherwise.
+        return {false, {}, "binarized (raP) in a layout other than this game's"};
+    }
+    RapParser parser(bytes);
+    if (!parser.Root(tree.root))
+        return {false, {}, "binarized (raP) and damaged: " + parser.error()};
+    return tree;
+}
+
+std::vector<std::string> StringsOf(const ClassValue& value) {
+    std::vector<std::string> out;
+    AppendStrings(value, out);
+    return out;
+}
+
+}  // namespace harrowgate
