@@ -382,12 +382,13 @@ void AddBanks(MissionNeeds& report, const std::vector<BankUse>& banks) {
             continue;
         }
         const AddonFile file{bank.folder, bank.file};
-        const auto same = std::find_if(report.needs.begin(), report.needs.end(),
-                                       [&](const NeededAddon& n) { return n.provider == file; });
-        if (same != report.needs.end()) {
-            same->included = true;
-            continue;
+        bool named = false;
+        for (auto& other : report.needs) {
+            if (other.provider != file) continue;
+            other.included = true;
+            named = true;
         }
+        if (named) continue;
         need.name = Stem(bank.file);
         need.provider = file;
         need.state = !file.active()               ? NeedState::Inactive
