@@ -61,14 +61,21 @@ class RapParser {
         return true;
     }
 
-    bool Number(ClassValue& value, bool isFloat) {
-        if (bytes_.size() - pos_ < 4) return Fail("the file ends inside a number");
-        std::uint32_t raw = 0;
+    // The caller says what was cut short.
+    bool U32(std::uint32_t& value) {
+        if (bytes_.size() - pos_ < 4) return false;
+        value = 0;
         for (std::size_t i = 0; i < 4; ++i) {
-            raw |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos_ + i]))
-                   << (8 * i);
+            value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[pos_ + i]))
+                     << (8 * i);
         }
         pos_ += 4;
+        return true;
+    }
+
+    bool Number(ClassValue& value, bool isFloat) {
+        std::uint32_t raw = 0;
+        if (!U32(raw)) return Fail("the file ends inside a number");
         if (isFloat) {
             float f = 0;
             std::memcpy(&f, &raw, sizeof f);
@@ -142,14 +149,13 @@ class RapParser {
     // The constants of the text's enums close the file; none are needed, but they must be whole.
     bool Enums() {
         if (pos_ == bytes_.size()) return true;
-        if (bytes_.size() - pos_ < 4) return Fail("the file ends inside its list of constants");
-        ClassValue count;
-        Number(count, false);
+        std::uint32_t count = 0;
+        if (!U32(count)) return Fail("the file ends inside its list of constants");
         std::string name;
-        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(count.number); ++i) {
+        std::uint32_t value = 0;
+        for (std::uint32_t i = 0; i < count; ++i) {
             if (!Text(name)) return false;
-            if (bytes_.size() - pos_ < 4) return Fail("the file ends inside a constant");
-            pos_ += 4;
+            if (!U32(value)) return Fail("the file ends inside a constant");
         }
         return true;
     }
