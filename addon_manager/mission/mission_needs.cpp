@@ -71,7 +71,8 @@ MissionAddonNames NamesOf(ByteSource& source, const std::string& label, ClassInc
     return NamesOfText(text.bytes, label, label, includes);
 }
 
-bool IsMissionSource(ByteSource& source) {
+// `label` names the file for its includes, which `includes` looks up beside it.
+bool IsMissionSource(ByteSource& source, const std::string& label, ClassIncludes& includes) {
     const FileContents head = source.Read(0, kHeadBytes);
     if (!head.ok) return false;
     // A binarized class file is read as a mission; reading it tells what it is.
@@ -82,7 +83,10 @@ bool IsMissionSource(ByteSource& source) {
     }
     if (source.size() > kMaxPboFileBytes) return false;
     const FileContents text = source.Read(0, static_cast<std::size_t>(source.size()));
-    return text.ok && LooksLikeMissionText(text.bytes);
+    if (!text.ok) return false;
+    // Its classes may be macros, or come from a file it includes.
+    const Preprocessed pre = PreprocessClassText(text.bytes, label, &includes);
+    return pre.ok && LooksLikeMissionText(pre.text);
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
@@ -132,7 +136,8 @@ MissionAddonNames ReadMissionNeedsFrom(std::string_view bytes, const std::string
 
 bool LooksLikeMission(std::string_view bytes) {
     MemorySource source(bytes);
-    return IsMissionSource(source);
+    ClassIncludes includes(nullptr, {});
+    return IsMissionSource(source, {}, includes);
 }
 
 bool IsMission(FileOps& files, const std::string& path) {
@@ -140,7 +145,8 @@ bool IsMission(FileOps& files, const std::string& path) {
     const auto stamp = files.StatFile(path);
     if (!stamp) return false;
     FileSource source(files, path, stamp->size);
-    return IsMissionSource(source);
+    ClassIncludes includes(&files, {});
+    return IsMissionSource(source, path, includes);
 }
 
 bool AddonFile::active() const {
