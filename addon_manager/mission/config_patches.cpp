@@ -222,8 +222,10 @@ bool IsMissionClass(std::string_view name) {
 
 class UniqueNames {
   public:
+    // A binarized file may hold any byte; a line end would split a name in a report or template.
     void Add(std::string name) {
-        if (!name.empty() && seen_.insert(FoldCase(name)).second) names_.push_back(std::move(name));
+        if (name.empty() || name.find_first_of("\r\n") != std::string::npos) return;
+        if (seen_.insert(FoldCase(name)).second) names_.push_back(std::move(name));
     }
     std::vector<std::string> Take() { return std::move(names_); }
 
