@@ -206,7 +206,8 @@ std::string WalkClasses(std::string_view text, OnClass onClass, OnWord onWord, O
 
 // A binarized file's tree, or why it cannot be read.
 ClassFileNames FromRap(std::string_view bytes, ClassFileNames (*namesOf)(const ClassBody&)) {
-    const RapTree tree = ReadRap(bytes);
+    // Patch names and mission lists lie in the file's top-level classes and just below.
+    const RapTree tree = ReadRap(bytes, 1);
     if (!tree.ok) return {false, {}, tree.error};
     return namesOf(tree.root);
 }
@@ -321,7 +322,7 @@ ClassFileNames ReadMissionAddonNames(std::string_view text) {
 
 bool LooksLikeMissionText(std::string_view text) {
     if (IsBinarizedClassFile(text)) {
-        const RapTree tree = ReadRap(text);
+        const RapTree tree = ReadRap(text, 1);
         return std::any_of(tree.root.classes.begin(), tree.root.classes.end(),
                            [](const ClassBody& top) { return IsMissionClass(top.name); });
     }

@@ -186,7 +186,10 @@ void Append(ReadNames& read, std::vector<std::string> names) {
 // and in the addon archives.
 ClassFileNames ConfigNames(const std::string& bytes, const std::string& where,
                            ClassIncludes& includes) {
-    if (IsBinarizedClassFile(bytes)) return ReadCfgPatchesNames(bytes);
+    // Without a directive there is nothing to preprocess: no copy is made.
+    if (IsBinarizedClassFile(bytes) || bytes.find('#') == std::string::npos) {
+        return ReadCfgPatchesNames(bytes);
+    }
     const Preprocessed pre = PreprocessClassText(bytes, where, &includes);
     if (!pre.ok) return {false, {}, pre.error};
     return ReadCfgPatchesNames(pre.text);

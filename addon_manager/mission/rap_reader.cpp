@@ -7,11 +7,19 @@ namespace {
 
 constexpr std::string_view kSignature("\0raP\x04\0\0\0", 8);
 
+// Reads the whole file, keeping what lies above `keepDepth`: deeper classes are read for their
+// names only, their bodies checked and let go, so that a config's many vehicles cost no memory.
 class RapParser {
   public:
-    explicit RapParser(std::string_view bytes) : bytes_(bytes), pos_(kSignature.size()) {}
+    RapParser(std::string_view bytes, std::size_t keepDepth)
+        : bytes_(bytes), pos_(kSignature.size()), keepDepth_(keepDepth) {}
 
-    bool Root(ClassBody& root) { return Token(root.name) && Body(root, 0) && Enums(); }
+    bool Root(ClassBody& root) {
+        std::string_view name;
+        if (!Token(name)) return false;
+        root.name.assign(name);
+        return Body(&root, 0) && Enums();
+    }
     const std::string& error() const { return error_; }
 
   private:
@@ -38,26 +46,25 @@ class RapParser {
         return Fail("a count longer than five bytes");
     }
 
-    bool Text(std::string& text) {
+    bool Text(std::string_view& text) {
         const std::size_t end = bytes_.find('\0', pos_);
         if (end == std::string_view::npos) return Fail("a name without its end");
-        text.assign(bytes_.substr(pos_, end - pos_));
+        text = bytes_.substr(pos_, end - pos_);
         pos_ = end + 1;
         return true;
     }
 
     // Each string is written once, where it first appears; later only its number.
-    bool Token(std::string& text) {
+    bool Token(std::string_view& text) {
         std::uint32_t index = 0;
         if (!Count(index)) return false;
         if (index < strings_.size()) {
-            text.assign(strings_[index]);
+            text = strings_[index];
             return true;
         }
         if (index > strings_.size()) return Fail("a string number beyond those read");
-        const std::size_t start = pos_;
         if (!Text(text)) return false;
-        strings_.push_back(bytes_.substr(start, text.size()));
+        strings_.push_back(text);
         return true;
     }
 
@@ -73,18 +80,26 @@ class RapParser {
         return true;
     }
 
-    bool Number(ClassValue& value, bool isFloat) {
+    bool Number(ClassValue* value, bool isFloat) {
         std::uint32_t raw = 0;
         if (!U32(raw)) return Fail("the file ends inside a number");
+        if (value == nullptr) return true;
         if (isFloat) {
             float f = 0;
             std::memcpy(&f, &raw, sizeof f);
-            value.kind = ClassValue::Kind::Float;
-            value.number = f;
+            value->kind = ClassValue::Kind::Float;
+            value->number = f;
         } else {
-            value.kind = ClassValue::Kind::Int;
-            value.number = static_cast<std::int32_t>(raw);
+            value->kind = ClassValue::Kind::Int;
+            value->number = static_cast<std::int32_t>(raw);
         }
+        return true;
+    }
+
+    bool String(ClassValue* value) {
+        std::string_view text;
+        if (!Token(text)) return false;
+        if (value != nullptr) value->text.assign(text);
         return true;
     }
 
@@ -95,16 +110,16 @@ class RapParser {
         return true;
     }
 
-    bool Array(ClassValue& array, std::size_t depth) {
+    bool Array(ClassValue* array, std::size_t depth) {
         if (depth >= kMaxRapDepth) return Fail("arrays nested too deeply");
-        array.kind = ClassValue::Kind::Array;
+        if (array != nullptr) array->kind = ClassValue::Kind::Array;
         std::uint32_t count = 0;
         if (!Entries(count)) return false;
         for (std::uint32_t i = 0; i < count; ++i) {
             unsigned type = 0;
             if (!Byte(type)) return false;
-            ClassValue& element = array.elements.emplace_back();
-            const bool read = type == 0   ? Token(element.text)
+            ClassValue* element = array ? &array->elements.emplace_back() : nullptr;
+            const bool read = type == 0   ? String(element)
                               : type == 1 ? Number(element, true)
                               : type == 2 ? Number(element, false)
                               : type == 3 ? Array(element, depth + 1)
@@ -114,31 +129,44 @@ class RapParser {
         return true;
     }
 
-    bool Value(ClassBody& body) {
+    // A value or an array, kept in `body` when there is one.
+    bool Value(ClassBody* body, bool array) {
         unsigned subtype = 0;
-        if (!Byte(subtype)) return false;
-        auto& [name, value] = body.values.emplace_back();
+        if (!array && !Byte(subtype)) return false;
+        std::string_view name;
         if (!Token(name)) return false;
-        if (subtype == 0) return Token(value.text);
+        ClassValue* value = nullptr;
+        if (body != nullptr) {
+            auto& kept = body->values.emplace_back();
+            kept.first.assign(name);
+            value = &kept.second;
+        }
+        if (array) return Array(value, 0);
+        if (subtype == 0) return String(value);
         if (subtype == 1 || subtype == 2) return Number(value, subtype == 1);
         return Fail("a value of unknown type");
     }
 
-    bool Body(ClassBody& body, std::size_t depth) {
+    bool Body(ClassBody* body, std::size_t depth) {
         if (depth >= kMaxRapDepth) return Fail("classes nested too deeply");
         std::uint32_t count = 0;
-        if (!Text(body.base) || !Entries(count)) return false;
+        std::string_view base;
+        if (!Text(base) || !Entries(count)) return false;
+        if (body != nullptr) body->base.assign(base);
         for (std::uint32_t i = 0; i < count; ++i) {
             unsigned type = 0;
             if (!Byte(type)) return false;
             if (type == 0) {
-                ClassBody& inner = body.classes.emplace_back();
-                if (!Token(inner.name) || !Body(inner, depth + 1)) return false;
-            } else if (type == 1) {
-                if (!Value(body)) return false;
-            } else if (type == 2) {
-                auto& [name, value] = body.values.emplace_back();
-                if (!Token(name) || !Array(value, 0)) return false;
+                std::string_view name;
+                if (!Token(name)) return false;
+                ClassBody* inner = nullptr;
+                if (body != nullptr) {
+                    inner = &body->classes.emplace_back();
+                    inner->name.assign(name);
+                }
+                if (!Body(depth + 1 <= keepDepth_ ? inner : nullptr, depth + 1)) return false;
+            } else if (type == 1 || type == 2) {
+                if (!Value(body, type == 2)) return false;
             } else {
                 return Fail("an entry of unknown type");
             }
@@ -151,7 +179,7 @@ class RapParser {
         if (pos_ == bytes_.size()) return true;
         std::uint32_t count = 0;
         if (!U32(count)) return Fail("the file ends inside its list of constants");
-        std::string name;
+        std::string_view name;
         std::uint32_t value = 0;
         for (std::uint32_t i = 0; i < count; ++i) {
             if (!Text(name)) return false;
@@ -162,6 +190,7 @@ class RapParser {
 
     std::string_view bytes_;
     std::size_t pos_;
+    std::size_t keepDepth_;
     std::vector<std::string_view> strings_;
     std::string error_;
 };
@@ -177,13 +206,13 @@ bool IsBinarizedClassFile(std::string_view bytes) {
     return bytes.substr(0, 4) == kSignature.substr(0, 4);
 }
 
-RapTree ReadRap(std::string_view bytes) {
+RapTree ReadRap(std::string_view bytes, std::size_t keepDepth) {
     RapTree tree;
     if (bytes.substr(0, kSignature.size()) != kSignature) {
         // The same signature with 0 after it opens the later games' files, laid out otherwise.
         return {false, {}, "binarized (raP) in a layout other than this game's"};
     }
-    RapParser parser(bytes);
+    RapParser parser(bytes, keepDepth);
     if (!parser.Root(tree.root))
         return {false, {}, "binarized (raP) and damaged: " + parser.error()};
     return tree;

@@ -37,7 +37,9 @@ inline constexpr std::size_t kMaxRapDepth = 256;
 // The four bytes 00 72 61 50 that open a binarized class file, whatever its name.
 bool IsBinarizedClassFile(std::string_view bytes);
 
-RapTree ReadRap(std::string_view bytes);
+// The classes down to `keepDepth` below the file's own with their values; those one level deeper
+// by name only (their bodies are read and checked, not kept).
+RapTree ReadRap(std::string_view bytes, std::size_t keepDepth = kMaxRapDepth);
 
 // The strings of `value`, nested arrays flattened, in order.
 std::vector<std::string> StringsOf(const ClassValue& value);
