@@ -79,6 +79,23 @@ IncludedFile ClassIncludes::Open(const std::string& from, const std::string& wri
                                     : path.find_first_not_of('\\')));
 }
 
+// By file name, asking the folders for that one name: most includes name their archive so.
+std::optional<ClassIncludes::Bank> ClassIncludes::BankNamed(const std::string& stem) {
+    if (files_ == nullptr || gamePath_.empty() || stem.find_first_of("*?") != std::string::npos)
+        return std::nullopt;
+    for (const char* extension : {".pbo", ".pbx"}) {
+        for (std::size_t folder = 0; folder < kAddonFolders.size(); ++folder) {
+            if (!IsBankFolder(folder)) continue;
+            const std::string below = kAddonFolders[folder].subPath;
+            FileList found = files_->ListFiles(gamePath_ + below, stem + extension);
+            if (found.names.empty()) continue;
+            std::string& name = found.names.front();
+            return Bank{folder, name, gamePath_ + below + "\\" + name, std::nullopt};
+        }
+    }
+    return std::nullopt;
+}
+
 void ClassIncludes::ListBanks() {
     banksListed_ = true;
     if (files_ == nullptr || gamePath_.empty()) return;
@@ -100,8 +117,12 @@ void ClassIncludes::ListBanks() {
 IncludedFile ClassIncludes::FromBank(const std::string& path) {
     const auto slash = path.find('\\');
     if (slash == std::string::npos || slash == 0) return {};
-    if (!banksListed_) ListBanks();
     const std::string first = path.substr(0, slash);
+    if (const auto named = BankNamed(first)) {
+        Use(first, &*named);
+        return FromArchive(named->path, path.substr(slash + 1));
+    }
+    if (!banksListed_) ListBanks();
     for (const Bank& bank : bankFiles_) {
         if (!EqualsIgnoringCase(std::string_view(bank.file).substr(0, bank.file.size() - 4), first))
             continue;

@@ -55,6 +55,7 @@ class ClassIncludes final : public IncludeSource {
     Archive* ArchiveAt(const std::string& path);
     IncludedFile FromArchive(const std::string& path, const std::string& entry);
     IncludedFile FromBank(const std::string& path);
+    std::optional<Bank> BankNamed(const std::string& stem);
     void ListBanks();
     void Use(const std::string& name, const Bank* bank);
 

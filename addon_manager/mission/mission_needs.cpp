@@ -258,9 +258,8 @@ const PatchIndex::Kept& PatchIndex::Names(const std::string& key, const std::str
     return found->second;
 }
 
-void PatchIndex::Refresh() {
-    for (auto& entry : kept_) entry.second.seen = false;
-    addons_.clear();
+std::vector<PatchIndex::Listed> PatchIndex::ListConfigFiles() {
+    std::vector<Listed> listed;
     for (std::size_t folder = 0; folder < kAddonFolders.size(); ++folder) {
         if (!IsAddonFolder(folder)) continue;
         const std::string path = gamePath_ + kAddonFolders[folder].subPath;
@@ -272,28 +271,48 @@ void PatchIndex::Refresh() {
         }
         std::sort(names.begin(), names.end());
         for (auto& [stem, name] : names) {
-            const std::string file = JoinPath(path, name);
+            std::string file = JoinPath(path, name);
             const auto stamp = files_.StatFile(file);
             if (!stamp) continue;
             // Without the last letter, so that a switched addon keeps what was read of it.
-            const std::string key = std::to_string(folder) + "|" + stem + "|" +
-                                    std::to_string(stamp->size) + "|" +
-                                    std::to_string(stamp->modified);
-            const Kept& kept = Names(key, file, stamp->size, true);
-            addons_.push_back(
-                {AddonFile{folder, std::move(name)}, kept.names, kept.problem, kept.damaged});
+            std::string key = std::to_string(folder) + "|" + stem + "|" +
+                              std::to_string(stamp->size) + "|" + std::to_string(stamp->modified);
+            listed.push_back(
+                {folder, std::move(name), std::move(file), std::move(key), stamp->size});
         }
     }
-    gameNames_.clear();
-    gameProblems_.clear();
     for (const char* config : {"\\bin\\config.cpp", "\\bin\\config.bin", "\\res\\bin\\config.cpp",
                                "\\res\\bin\\config.bin"}) {
-        const std::string file = gamePath_ + config;
+        std::string file = gamePath_ + config;
         const auto stamp = files_.StatFile(file);
         if (!stamp) continue;
-        const std::string key = std::string("game|") + config + "|" + std::to_string(stamp->size) +
-                                "|" + std::to_string(stamp->modified);
-        const Kept& kept = Names(key, file, stamp->size, false);
+        std::string key = std::string("game|") + config + "|" + std::to_string(stamp->size) + "|" +
+                          std::to_string(stamp->modified);
+        listed.push_back({kGameConfig, {}, std::move(file), std::move(key), stamp->size});
+    }
+    return listed;
+}
+
+void PatchIndex::Refresh() {
+    std::vector<Listed> listed = ListConfigFiles();
+    // Unchanged names, sizes and times: what was read and looked up still stands.
+    std::string signature;
+    for (const auto& file : listed) signature += file.key + "|" + file.name + "\n";
+    if (refreshed_ && signature == signature_) return;
+    refreshed_ = true;
+    signature_ = std::move(signature);
+    for (auto& entry : kept_) entry.second.seen = false;
+    addons_.clear();
+    gameNames_.clear();
+    gameProblems_.clear();
+    for (auto& file : listed) {
+        const bool game = file.folder == kGameConfig;
+        const Kept& kept = Names(file.key, file.file, file.size, !game);
+        if (!game) {
+            addons_.push_back({AddonFile{file.folder, std::move(file.name)}, kept.names,
+                               kept.problem, kept.damaged});
+            continue;
+        }
         gameNames_.insert(gameNames_.end(), kept.names.begin(), kept.names.end());
         if (!kept.problem.empty()) gameProblems_.push_back(kept.problem);
     }

@@ -90,6 +90,17 @@ class PatchIndex {
         bool damaged = false;
         bool seen = false;
     };
+    // An addon archive, or the game's own config (folder kGameConfig), with its stamp's key.
+    struct Listed {
+        std::size_t folder = 0;
+        std::string name;
+        std::string file;
+        std::string key;
+        std::uint64_t size = 0;
+    };
+    static constexpr std::size_t kGameConfig = static_cast<std::size_t>(-1);
+
+    std::vector<Listed> ListConfigFiles();
     const Kept& Names(const std::string& key, const std::string& path, std::uint64_t size,
                       bool archive);
     void BuildLookups();
@@ -104,6 +115,8 @@ class PatchIndex {
     std::unordered_map<std::string, std::vector<std::size_t>> namedLike_;
     std::unordered_set<std::string> gameDeclares_;  // folded
     std::size_t filesRead_ = 0;
+    std::string signature_;  // of the files the last refresh found
+    bool refreshed_ = false;
 };
 
 enum class NeedState { Active, Inactive, Missing, Game };
