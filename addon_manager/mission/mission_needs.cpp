@@ -1,6 +1,7 @@
 #include "mission_needs.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "class_preprocessor.h"
 #include "config_patches.h"
@@ -184,13 +185,14 @@ void Append(ReadNames& read, std::vector<std::string> names) {
 
 // A config's names, binarized or text; text is preprocessed, its includes looked up beside it
 // and in the addon archives.
+// `includes` makes the lookup when a config first needs one: most configs include nothing.
 ClassFileNames ConfigNames(const std::string& bytes, const std::string& where,
-                           ClassIncludes& includes) {
+                           const std::function<ClassIncludes&()>& includes) {
     // Without a directive there is nothing to preprocess: no copy is made.
     if (IsBinarizedClassFile(bytes) || bytes.find('#') == std::string::npos) {
         return ReadCfgPatchesNames(bytes);
     }
-    const Preprocessed pre = PreprocessClassText(bytes, where, &includes);
+    const Preprocessed pre = PreprocessClassText(bytes, where, &includes());
     if (!pre.ok) return {false, {}, pre.error};
     return ReadCfgPatchesNames(pre.text);
 }
@@ -202,8 +204,11 @@ ReadNames ReadArchiveNames(FileOps& files, const std::string& gamePath, const st
     FileSource source(files, path, size);
     PboListing listing = ReadPboListing(source);
     if (!listing.ok) return {{}, path + ": a damaged archive: " + listing.error, true};
-    ClassIncludes includes(&files, gamePath);
-    includes.AddArchive(path, source, listing);
+    std::optional<ClassIncludes> lookup;
+    const auto includes = [&]() -> ClassIncludes& {
+        if (!lookup) lookup.emplace(&files, gamePath).AddArchive(path, source, listing);
+        return *lookup;
+    };
     std::uint64_t total = 0;
     for (const auto& entry : listing.entries) {
         if (!IsConfigName(entry.name)) continue;
@@ -234,8 +239,9 @@ ReadNames ReadConfigNames(FileOps& files, const std::string& path, std::uint64_t
     if (size > kMaxPboFileBytes) return {{}, path + ": too large to read", true};
     const FileContents config = files.ReadFile(path);
     if (!config.ok) return {{}, path + ": " + config.error, true};
-    ClassIncludes includes(&files, {});
-    ClassFileNames names = ConfigNames(config.bytes, path, includes);
+    ClassIncludes lookup(&files, {});
+    ClassFileNames names =
+        ConfigNames(config.bytes, path, [&]() -> ClassIncludes& { return lookup; });
     if (!names.ok) return {{}, path + ": " + names.error, true};
     return {std::move(names.names), {}, false};
 }
