@@ -144,8 +144,14 @@ bool Preprocessor::File(std::string_view text, const std::string& where, std::si
         if (trimmed.starts_with('#')) {
             Directive(trimmed.substr(1), where, depth);
         } else if (Taking() && !trimmed.empty()) {
-            Expand(line, out_, 0);
+            // Until a macro is defined no word can expand: a long mission.sqm goes as it is.
+            if (macros_.empty()) {
+                out_.append(line);
+            } else {
+                Expand(line, out_, 0);
+            }
             out_.push_back('\n');
+            Fits(out_);
         }
     }
     // A file's conditions end with it, closed or not.
