@@ -245,6 +245,21 @@ TEST_F(IncludedMissionTest, AMissingArchiveIsANeedOfItsOwn) {
     EXPECT_EQ(MissingNames(report), (Names{"a", "ECP"}));
 }
 
+// A mission folder: its includes lie beside mission.sqm, its classes may come from them.
+TEST_F(IncludedMissionTest, AFoldersIncludesAreFoundBesideTheMission) {
+    const auto folder = install_.missions() / "Raid.Noe";
+    WriteFile(folder / "mission.sqm", "#include \"parts\\body.hpp\"\r\n");
+    WriteFile(folder / "parts" / "body.hpp",
+              "#include \"list.hpp\"\r\nclass Mission { addOns[]={LIST}; };\r\n");
+    WriteFile(folder / "parts" / "list.hpp", "#define LIST \"tank_t80\"\r\n");
+    const std::string path = install_.gamePath() + "\\Missions\\raid.noe";
+    EXPECT_TRUE(IsMission(*files_, path + "\\mission.sqm"));
+    const MissionAddonNames read = ReadMissionNeeds(*files_, path, install_.gamePath());
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.names, Names{"tank_t80"});
+    EXPECT_TRUE(read.banks.empty());
+}
+
 // Addon configs are preprocessed too, their includes found beside them in their archive.
 TEST_F(IncludedMissionTest, AnAddonConfigsIncludesAreRead) {
     WriteFile(install_.addons() / "split.pbo",
