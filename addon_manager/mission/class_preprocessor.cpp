@@ -129,9 +129,12 @@ class Preprocessor {
     std::vector<std::string> missing_;
     std::size_t steps_ = 0;
     std::size_t includeCount_ = 0;
+    std::size_t inputBytes_ = 0;
 };
 
 bool Preprocessor::File(std::string_view text, const std::string& where, std::size_t depth) {
+    inputBytes_ += text.size();
+    if (inputBytes_ > limits_.inputBytes) return Fail("includes more text than any mission holds");
     const std::string clean = CleanText(text);
     const std::size_t outerConditions = conditions_.size();
     std::string_view rest = clean;
@@ -139,7 +142,6 @@ bool Preprocessor::File(std::string_view text, const std::string& where, std::si
         const std::size_t end = std::min(rest.find('\n'), rest.size());
         const std::string_view line = rest.substr(0, end);
         rest.remove_prefix(std::min(end + 1, rest.size()));
-        if (!Step()) break;
         const std::string_view trimmed = TrimBlanks(line);
         if (trimmed.starts_with('#')) {
             Directive(trimmed.substr(1), where, depth);

@@ -28,8 +28,9 @@ class IncludeSource {
 struct PreprocessLimits {
     std::size_t includeDepth = 16;
     std::size_t includes = 1000;
+    std::size_t inputBytes = 64u << 20;  // the text and every file it includes, together
     std::size_t outputBytes = 16u << 20;
-    std::size_t steps = 2000000;  // lines read and macros expanded, together
+    std::size_t steps = 2000000;  // macros expanded
 };
 
 struct Preprocessed {

@@ -109,6 +109,7 @@ TEST_P(HostilePreprocessTest, StopsWithAReason) {
     MapIncludes includes(GetParam().files);
     PreprocessLimits limits;
     limits.outputBytes = 1u << 20;
+    limits.inputBytes = 4u << 20;
     const Preprocessed pre =
         PreprocessClassText(GetParam().files.at("main"), "main", &includes, limits);
     EXPECT_FALSE(pre.ok);
@@ -145,6 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {"g", "x\n"}},
                     "more includes than"},
         HostileCase{"macros that double at each level", {{"main", Doubling(40)}}, "expand"},
+        HostileCase{"a large file included again and again",
+                    {{"main", std::string(100, '\n') + "#include \"big\"\n#include \"big\"\n"},
+                     {"big", "#define A\n" + std::string(3u << 20, '\n')}},
+                    "more text than"},
         HostileCase{"macros nested deeper than any file",
                     {{"main",
                       [] {
