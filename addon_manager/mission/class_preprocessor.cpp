@@ -74,6 +74,16 @@ std::string CleanText(std::string_view text) {
     return out;
 }
 
+// An argument as a string of the class text: its quotes doubled.
+void Stringize(std::string_view arg, std::string& out) {
+    out.push_back('"');
+    for (const char c : arg) {
+        out.push_back(c);
+        if (c == '"') out.push_back('"');
+    }
+    out.push_back('"');
+}
+
 struct Macro {
     bool function = false;
     std::vector<std::string> params;
@@ -273,6 +283,12 @@ bool Preprocessor::Expand(std::string_view text, std::string& out, std::size_t d
     return error_.empty();
 }
 
+// True when ## follows `at`, blanks aside.
+bool PastedAfter(std::string_view body, std::size_t at) {
+    while (at < body.size() && IsBlank(body[at])) ++at;
+    return body.substr(at, 2) == "##";
+}
+
 // The arguments of a call whose "(" is at `at`, split at top-level commas; false when the
 // parenthesis does not close.
 bool SplitArguments(std::string_view text, std::size_t& at, std::vector<std::string_view>& args) {
@@ -349,9 +365,7 @@ bool Preprocessor::Substitute(const Macro& macro, const std::vector<std::string_
             const std::size_t end = IdentifierEnd(body, word);
             const std::string_view* arg = argumentOf(body.substr(word, end - word));
             if (end > word && arg != nullptr) {
-                out.push_back('"');
-                for (const char q : *arg) out += q == '"' ? std::string("\"\"") : std::string(1, q);
-                out.push_back('"');
+                Stringize(*arg, out);
                 at = end;
                 continue;
             }
@@ -364,13 +378,10 @@ bool Preprocessor::Substitute(const Macro& macro, const std::vector<std::string_
             const std::size_t end = IdentifierEnd(body, at);
             const std::string_view word = body.substr(at, end - at);
             const std::string_view* arg = argumentOf(word);
-            std::size_t next = end;
-            while (next < body.size() && IsBlank(body[next])) ++next;
-            const bool pastedNext = body.substr(next, 2) == "##";
             if (arg == nullptr) {
                 out.append(word);
-            } else if (pasting || pastedNext) {
-                out.append(*arg);
+            } else if (pasting || PastedAfter(body, end)) {
+                out.append(*arg);  // beside ##, as written
             } else if (!Expand(*arg, out, depth + 1)) {
                 return false;
             }
