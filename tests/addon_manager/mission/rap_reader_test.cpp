@@ -33,23 +33,23 @@ std::string Z(const char* text) {
 const std::string kHeader = Bytes({0x00, 0x72, 0x61, 0x50, 0x04, 0x00, 0x00, 0x00});
 
 // class CfgPatches { class MyAddon { units[]={}; requiredAddons[]={"BIS_Resistance"}; }; };
-const std::string kSheetConfig = kHeader + Bytes({0x00}) + Z("config.bin") + Bytes({0x00, 0x01}) +
-                                 Bytes({0x00, 0x01}) + Z("CfgPatches") + Bytes({0x00, 0x01}) +
-                                 Bytes({0x00, 0x02}) + Z("MyAddon") + Bytes({0x00, 0x02}) +
-                                 Bytes({0x02, 0x03}) + Z("units") + Bytes({0x00}) +
-                                 Bytes({0x02, 0x04}) + Z("requiredAddons") + Bytes({0x01}) +
-                                 Bytes({0x00, 0x05}) + Z("BIS_Resistance") + Bytes({0, 0, 0, 0});
+const std::string kHandConfig = kHeader + Bytes({0x00}) + Z("config.bin") + Bytes({0x00, 0x01}) +
+                                Bytes({0x00, 0x01}) + Z("CfgPatches") + Bytes({0x00, 0x01}) +
+                                Bytes({0x00, 0x02}) + Z("MyAddon") + Bytes({0x00, 0x02}) +
+                                Bytes({0x02, 0x03}) + Z("units") + Bytes({0x00}) +
+                                Bytes({0x02, 0x04}) + Z("requiredAddons") + Bytes({0x01}) +
+                                Bytes({0x00, 0x05}) + Z("BIS_Resistance") + Bytes({0, 0, 0, 0});
 
 // class Mission { addOns[]={"bis_resistance"}; addOnsAuto[]={}; };
-const std::string kSheetMission = kHeader + Bytes({0x00}) + Z("mission.sqm") + Bytes({0x00, 0x01}) +
-                                  Bytes({0x00, 0x01}) + Z("Mission") + Bytes({0x00, 0x02}) +
-                                  Bytes({0x02, 0x02}) + Z("addOns") + Bytes({0x01, 0x00, 0x03}) +
-                                  Z("bis_resistance") + Bytes({0x02, 0x04}) + Z("addOnsAuto") +
-                                  Bytes({0x00}) + Bytes({0, 0, 0, 0});
+const std::string kHandMission = kHeader + Bytes({0x00}) + Z("mission.sqm") + Bytes({0x00, 0x01}) +
+                                 Bytes({0x00, 0x01}) + Z("Mission") + Bytes({0x00, 0x02}) +
+                                 Bytes({0x02, 0x02}) + Z("addOns") + Bytes({0x01, 0x00, 0x03}) +
+                                 Z("bis_resistance") + Bytes({0x02, 0x04}) + Z("addOnsAuto") +
+                                 Bytes({0x00}) + Bytes({0, 0, 0, 0});
 
 // class CfgPatches { class A { units[]={"A"}; requiredVersion=1.96; }; };
 // class CfgVehicles { class All {}; class A: All { scope=2; displayName="A"; }; };
-const std::string kSheetInheritance =
+const std::string kHandInheritance =
     kHeader + Bytes({0x00}) + Z("config.bin") + Bytes({0x00, 0x02}) + Bytes({0x00, 0x01}) +
     Z("CfgPatches") + Bytes({0x00, 0x01, 0x00, 0x02}) + Z("A") + Bytes({0x00, 0x02, 0x02, 0x03}) +
     Z("units") + Bytes({0x01, 0x00, 0x02, 0x01, 0x01, 0x04}) + Z("requiredVersion") +
@@ -59,15 +59,15 @@ const std::string kSheetInheritance =
     Bytes({0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08}) + Z("displayName") +
     Bytes({0x02, 0x00, 0x00, 0x00, 0x00});
 
-TEST(RapReader, ReadsTheSheetsHandWrittenFiles) {
-    ASSERT_EQ(kSheetConfig.size(), 97u);
-    ASSERT_EQ(kSheetMission.size(), 80u);
-    EXPECT_EQ(ReadCfgPatchesNames(kSheetConfig).names, Names{"MyAddon"});
-    EXPECT_EQ(ReadMissionAddonNames(kSheetMission).names, Names{"bis_resistance"});
-    EXPECT_TRUE(LooksLikeMissionText(kSheetMission));
-    EXPECT_FALSE(LooksLikeMissionText(kSheetConfig));
+TEST(RapReader, ReadsFilesWrittenByHand) {
+    ASSERT_EQ(kHandConfig.size(), 97u);
+    ASSERT_EQ(kHandMission.size(), 80u);
+    EXPECT_EQ(ReadCfgPatchesNames(kHandConfig).names, Names{"MyAddon"});
+    EXPECT_EQ(ReadMissionAddonNames(kHandMission).names, Names{"bis_resistance"});
+    EXPECT_TRUE(LooksLikeMissionText(kHandMission));
+    EXPECT_FALSE(LooksLikeMissionText(kHandConfig));
 
-    const RapTree tree = ReadRap(kSheetConfig);
+    const RapTree tree = ReadRap(kHandConfig);
     ASSERT_TRUE(tree.ok) << tree.error;
     EXPECT_EQ(tree.root.name, "config.bin");
     const ClassBody& addon = tree.root.classes.at(0).classes.at(0);
@@ -78,8 +78,8 @@ TEST(RapReader, ReadsTheSheetsHandWrittenFiles) {
 
 // Back-references for names and strings, a base written out in full, int, float and string.
 TEST(RapReader, ResolvesBackReferencesAndKeepsEveryKindOfValue) {
-    ASSERT_EQ(kSheetInheritance.size(), 141u);
-    const RapTree tree = ReadRap(kSheetInheritance);
+    ASSERT_EQ(kHandInheritance.size(), 141u);
+    const RapTree tree = ReadRap(kHandInheritance);
     ASSERT_TRUE(tree.ok) << tree.error;
     const ClassBody& patch = tree.root.classes.at(0).classes.at(0);
     EXPECT_EQ(patch.name, "A");
@@ -169,14 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
         HostileRap{"a name without its end", kHeader + Bytes({0x00}) + "root", "without its end"},
         HostileRap{"classes nested deeper than any file", Nested(300, false), "nested too deeply"},
         HostileRap{"arrays nested deeper than any file", Nested(300, true), "nested too deeply"},
-        HostileRap{"constants cut short", kSheetConfig.substr(0, 95), "list of constants"},
+        HostileRap{"constants cut short", kHandConfig.substr(0, 95), "list of constants"},
         HostileRap{"a constant cut short",
-                   kSheetConfig.substr(0, 93) + Bytes({0x01, 0, 0, 0}) + Z("k") + Bytes({0x01}),
+                   kHandConfig.substr(0, 93) + Bytes({0x01, 0, 0, 0}) + Z("k") + Bytes({0x01}),
                    "inside a constant"}));
 
 TEST(RapReader, EveryTruncationIsAnErrorNeverACrash) {
-    for (std::size_t cut = kHeader.size(); cut < kSheetInheritance.size() - 4; ++cut) {
-        const RapTree tree = ReadRap(kSheetInheritance.substr(0, cut));
+    for (std::size_t cut = kHeader.size(); cut < kHandInheritance.size() - 4; ++cut) {
+        const RapTree tree = ReadRap(kHandInheritance.substr(0, cut));
         EXPECT_FALSE(tree.ok) << cut;
         EXPECT_NE(tree.error.find("damaged"), std::string::npos) << cut << ": " << tree.error;
     }
