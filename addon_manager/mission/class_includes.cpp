@@ -116,7 +116,12 @@ void ClassIncludes::ListBanks() {
 
 IncludedFile ClassIncludes::FromBank(const std::string& path) {
     const auto slash = path.find('\\');
-    if (slash == std::string::npos || slash == 0) return {};
+    // A lone name found nowhere is a file the mission should have brought: a need all the same.
+    if (slash == std::string::npos) {
+        if (!path.empty()) Use(path, nullptr);
+        return {};
+    }
+    if (slash == 0) return {};
     const std::string first = path.substr(0, slash);
     if (const auto named = BankNamed(first)) {
         Use(first, &*named);

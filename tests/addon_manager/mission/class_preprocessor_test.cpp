@@ -239,15 +239,18 @@ TEST_F(IncludedMissionTest, ListsWhatIncludesAndMacrosBuildAndTheArchivesTheyCam
 }
 
 TEST_F(IncludedMissionTest, AMissingArchiveIsANeedOfItsOwn) {
-    const MissionAddonNames read = ReadMissionNeeds(
-        *files_, Mission("#include \"ECP\\settings.h\"\r\nclass Mission { addOns[]={\"a\"}; };"),
-        install_.gamePath());
+    const MissionAddonNames read =
+        ReadMissionNeeds(*files_,
+                         Mission("#include \"ECP\\settings.h\"\r\n#include \"briefing.hpp\"\r\n"
+                                 "class Mission { addOns[]={\"a\"}; };"),
+                         install_.gamePath());
     ASSERT_TRUE(read.ok) << read.error;
     PatchIndex index(*files_, install_.gamePath());
     const MissionNeeds report = CheckMissionNeeds(index, read.names, read.banks);
-    ASSERT_EQ(report.needs.size(), 2u);
+    ASSERT_EQ(report.needs.size(), 3u);
     EXPECT_EQ(NeedLine(report.needs[1]), "ECP\t-\tmissing\t(included)");
-    EXPECT_EQ(MissingNames(report), (Names{"a", "ECP"}));
+    EXPECT_EQ(NeedLine(report.needs[2]), "briefing.hpp\t-\tmissing\t(included)");
+    EXPECT_EQ(MissingNames(report), (Names{"a", "ECP", "briefing.hpp"}));
 }
 
 // A mission folder: its includes lie beside mission.sqm, its classes may come from them.
