@@ -18,8 +18,8 @@
 namespace harrowgate {
 
 struct BankUse {
-    std::string name;        // the path's first part, as the include writes it
-    bool found = false;      // no archive answers to that name
+    std::string name;        // the path's first part as the include writes it, or a lone name
+    bool found = false;      // false: no archive answers to that name, or no file has it
     std::size_t folder = 0;  // index into kAddonFolders, when found
     std::string file;        // as on disk, .pbo or .pbx
 };
