@@ -47,10 +47,14 @@ std::string MissingList(const std::vector<std::string>& names) {
 }
 
 std::string NeedText(const NeededAddon& need) {
-    if (need.state == NeedState::Missing) return need.name + ": missing";
-    if (need.state == NeedState::Game || !need.provider) return need.name + ": the game's own";
+    const std::string included = need.included ? ", included" : "";
+    if (need.state == NeedState::Missing) return need.name + ": missing" + included;
+    if (need.state == NeedState::Game || !need.provider) {
+        return need.name + ": the game's own" + (need.byGameList ? ", by the game's list" : "") +
+               included;
+    }
     return need.name + ": " + need.provider->SubPath() + " (" + NeedStateName(need.state) +
-           (need.byFileName ? ", by file name)" : ")");
+           (need.byFileName ? ", by file name" : "") + included + ")";
 }
 
 // What a player has to act on comes first.
@@ -343,12 +347,12 @@ void MainForm::LoadMission(const std::string& path) {
         return;
     }
     // Read whole before anything is switched, as a template is.
-    const MissionAddonNames read = ReadMissionNeeds(files_, path);
+    const MissionAddonNames read = ReadMissionNeeds(files_, path, catalogue_->gamePath());
     if (!read.ok) {
         ShowError(read.error);
         return;
     }
-    const MissionNeeds needs = CheckMissionNeeds(*patches_, read.names);
+    const MissionNeeds needs = CheckMissionNeeds(*patches_, read.names, read.banks);
     // The names no addon provides, then any provider that could not be switched on.
     const std::string missing =
         MissingList(MissingNames(needs)) +
@@ -415,12 +419,13 @@ void MainForm::mnuNeeds_Click() {
             return;
         }
         const std::string mission = list.ItemText(row);
-        const MissionAddonNames read = ReadMissionNeeds(files_, list.folder() + "\\" + mission);
+        const MissionAddonNames read =
+            ReadMissionNeeds(files_, list.folder() + "\\" + mission, catalogue_->gamePath());
         if (!read.ok) {
             ShowError(read.error);
             return;
         }
-        const MissionNeeds needs = CheckMissionNeeds(*patches_, read.names);
+        const MissionNeeds needs = CheckMissionNeeds(*patches_, read.names, read.banks);
         std::string report = MissionNeedsReport(mission, needs);
         const std::string missing = MissingList(MissingNames(needs));
         if (!missing.empty()) {

@@ -30,13 +30,13 @@ int PrintMissionNeeds(FileOps& files, const std::string& gamePath, const std::st
                       std::ostream& out, std::ostream& err) {
     // A name typed in a shell is relative to where the shell is.
     const std::string path = IsAbsolute(mission) ? mission : files.CurrentFolder() + "/" + mission;
-    const MissionAddonNames read = ReadMissionNeeds(files, path);
+    const MissionAddonNames read = ReadMissionNeeds(files, path, gamePath);
     if (!read.ok) {
         err << kProgram << read.error << "\n";
         return 2;
     }
     PatchIndex index(files, gamePath);
-    const MissionNeeds needs = CheckMissionNeeds(index, read.names);
+    const MissionNeeds needs = CheckMissionNeeds(index, read.names, read.banks);
     for (const auto& need : needs.needs) out << NeedLine(need) << "\n";
     for (const auto& problem : needs.problems) err << kProgram << problem << "\n";
     out.flush();

@@ -2,12 +2,14 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "class_preprocessor.h"
 #include "config_patches.h"
 #include "fuzz_targets.h"
 #include "lzss.h"
 #include "mission_needs.h"
 #include "name_matching.h"
 #include "pbo_archive.h"
+#include "rap_reader.h"
 
 namespace harrowgate::fuzz {
 namespace {
@@ -38,7 +40,56 @@ void CheckClassText(std::string_view text) {
     const ClassFileNames mission = ReadMissionAddonNames(text);
     Check(mission.ok || (!mission.error.empty() && mission.names.empty()), "an error says why");
     CheckNames(mission.names, text);
-    if (IsBinarizedClassFile(text)) Check(!patches.ok && !mission.ok, "binarized is never read");
+}
+
+std::size_t CountClasses(const ClassBody& body) {
+    std::size_t count = 1;
+    for (const auto& inner : body.classes) count += CountClasses(inner);
+    return count;
+}
+
+// Binarized: every string and class the tree holds was in the bytes, so it is no larger than
+// they are, and every name read is one of its strings.
+void CheckRap(std::string_view input) {
+    const RapTree tree = ReadRap(input);
+    Check(tree.ok != !tree.error.empty(), "a tree fails exactly when it says why");
+    if (!tree.ok) return;
+    Check(CountClasses(tree.root) <= input.size(), "no more classes than bytes");
+    for (const auto& name : CfgPatchesNamesOf(tree.root).names) {
+        Check(input.find(name) != std::string_view::npos, "every patch name is in the bytes");
+    }
+}
+
+// Includes that answer with the text itself or with another of the input's lines, so that
+// includes loop and nest; macros that grow the text as the input tells.
+class InputIncludes final : public IncludeSource {
+  public:
+    explicit InputIncludes(std::string_view input) : input_(input) {}
+    IncludedFile Open(const std::string&, const std::string& path) override {
+        if (path.empty() || path[0] == 'x') return {};
+        const std::size_t at = static_cast<unsigned char>(path[0]) % (input_.size() + 1);
+        return {true, std::string(input_.substr(at)), path};
+    }
+
+  private:
+    std::string_view input_;
+};
+
+void CheckPreprocessor(std::string_view input) {
+    PreprocessLimits limits;
+    limits.outputBytes = 1u << 16;
+    limits.steps = 20000;
+    InputIncludes includes(input);
+    const Preprocessed pre = PreprocessClassText(input, "fuzz.sqm", &includes, limits);
+    Check(pre.ok != !pre.error.empty(), "preprocessing fails exactly when it says why");
+    if (!pre.ok) return;
+    Check(pre.text.size() <= limits.outputBytes + input.size() + 1,
+          "the text grows no further than its limit");
+    if (input.find('#') == std::string_view::npos) {
+        Check(pre.text == input, "text without a directive stands as it is");
+    }
+    const ClassFileNames names = ReadMissionAddonNames(pre.text);
+    Check(names.ok || names.names.empty(), "an error gives no names");
 }
 
 void CheckArchive(std::string_view input) {
@@ -56,9 +107,11 @@ void CheckArchive(std::string_view input) {
             continue;
         }
         const std::uint64_t stated = entry.Compressed() ? entry.originalSize : entry.dataSize;
-        Check(read.bytes.size() == stated, "a file is exactly its stated size");
+        Check(read.bytes.size() == stated ||
+                  (entry.Ambiguous() && read.bytes.size() == entry.dataSize),
+              "a file is exactly its stated size, or its data's when its fields disagree");
         Check(read.bytes.size() <= kMaxPboFileBytes, "a file is within the size limit");
-        Check(stated <= MaxLzssExpansion(entry.dataSize) || !entry.Compressed(),
+        Check(read.bytes.size() <= MaxLzssExpansion(entry.dataSize) || !entry.Compressed(),
               "no more is expanded than the data can hold");
         CheckClassText(read.bytes);
     }
@@ -70,6 +123,8 @@ int MissionInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     CheckArchive(input);
     CheckClassText(input);
+    CheckRap(input);
+    CheckPreprocessor(input);
 
     const MissionAddonNames needs = ReadMissionNeedsFrom(input, "fuzz.pbo");
     if (needs.ok) {

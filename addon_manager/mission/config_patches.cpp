@@ -1,5 +1,6 @@
 #include "config_patches.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <unordered_set>
@@ -203,8 +204,12 @@ std::string WalkClasses(std::string_view text, OnClass onClass, OnWord onWord, O
     return {};
 }
 
-ClassFileNames Binarized() {
-    return {false, {}, kBinarizedError};
+// A binarized file's tree, or why it cannot be read.
+ClassFileNames FromRap(std::string_view bytes, ClassFileNames (*namesOf)(const ClassBody&)) {
+    // Patch names and mission lists lie in the file's top-level classes and just below.
+    const RapTree tree = ReadRap(bytes, 1);
+    if (!tree.ok) return {false, {}, tree.error};
+    return namesOf(tree.root);
 }
 
 constexpr std::array<const char*, 4> kMissionClasses{"Mission", "Intro", "OutroWin", "OutroLoose"};
@@ -218,8 +223,10 @@ bool IsMissionClass(std::string_view name) {
 
 class UniqueNames {
   public:
+    // A binarized file may hold any byte; a line end would split a name in a report or template.
     void Add(std::string name) {
-        if (!name.empty() && seen_.insert(FoldCase(name)).second) names_.push_back(std::move(name));
+        if (name.empty() || name.find_first_of("\r\n") != std::string::npos) return;
+        if (seen_.insert(FoldCase(name)).second) names_.push_back(std::move(name));
     }
     std::vector<std::string> Take() { return std::move(names_); }
 
@@ -246,12 +253,30 @@ std::string ReadArray(Lexer& lexer, UniqueNames& names) {
 
 }  // namespace
 
-bool IsBinarizedClassFile(std::string_view bytes) {
-    return bytes.substr(0, 4) == std::string_view("\0raP", 4);
+ClassFileNames CfgPatchesNamesOf(const ClassBody& root) {
+    UniqueNames names;
+    for (const auto& top : root.classes) {
+        if (!EqualsIgnoringCase(top.name, "CfgPatches")) continue;
+        for (const auto& patch : top.classes) names.Add(patch.name);
+    }
+    return {true, names.Take(), {}};
+}
+
+ClassFileNames MissionAddonNamesOf(const ClassBody& root) {
+    UniqueNames names;
+    for (const auto& top : root.classes) {
+        if (!IsMissionClass(top.name)) continue;
+        for (const auto& [name, value] : top.values) {
+            if (!EqualsIgnoringCase(name, "addOns") && !EqualsIgnoringCase(name, "addOnsAuto"))
+                continue;
+            for (auto& text : StringsOf(value)) names.Add(std::move(text));
+        }
+    }
+    return {true, names.Take(), {}};
 }
 
 ClassFileNames ReadCfgPatchesNames(std::string_view text) {
-    if (IsBinarizedClassFile(text)) return Binarized();
+    if (IsBinarizedClassFile(text)) return FromRap(text, CfgPatchesNamesOf);
     UniqueNames names;
     bool complete = false;
     const auto inPatches = [](const std::vector<Frame>& frames) {
@@ -271,7 +296,7 @@ ClassFileNames ReadCfgPatchesNames(std::string_view text) {
 }
 
 ClassFileNames ReadMissionAddonNames(std::string_view text) {
-    if (IsBinarizedClassFile(text)) return Binarized();
+    if (IsBinarizedClassFile(text)) return FromRap(text, MissionAddonNamesOf);
     UniqueNames names;
     std::string arrayError;
     const std::string error = WalkClasses(
@@ -296,6 +321,11 @@ ClassFileNames ReadMissionAddonNames(std::string_view text) {
 }
 
 bool LooksLikeMissionText(std::string_view text) {
+    if (IsBinarizedClassFile(text)) {
+        const RapTree tree = ReadRap(text, 1);
+        return std::any_of(tree.root.classes.begin(), tree.root.classes.end(),
+                           [](const ClassBody& top) { return IsMissionClass(top.name); });
+    }
     Lexer lexer(text);
     std::size_t depth = 0;
     for (Token token = lexer.Next(); token.kind != TokenKind::End; token = lexer.Next()) {

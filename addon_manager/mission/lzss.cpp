@@ -28,16 +28,16 @@ Expanded ExpandLzss(std::string_view packed, std::size_t size) {
     if (size > MaxLzssExpansion(packed.size())) {
         return Failure("claims more bytes than its compressed data can hold");
     }
-    std::string out;
-    out.reserve(size);
+    std::string out(size, '\0');
+    std::size_t n = 0;  // bytes written
     std::size_t in = 0;
-    while (out.size() < size) {
+    while (n < size) {
         if (in >= packed.size()) return Failure("compressed data ends early");
         const unsigned flags = static_cast<unsigned char>(packed[in++]);
-        for (unsigned bit = 0; bit < 8 && out.size() < size; ++bit) {
+        for (unsigned bit = 0; bit < 8 && n < size; ++bit) {
             if (flags & (1u << bit)) {
                 if (in >= packed.size()) return Failure("compressed data ends early");
-                out.push_back(packed[in++]);
+                out[n++] = packed[in++];
                 continue;
             }
             if (packed.size() - in < 2) return Failure("compressed data ends early");
@@ -47,17 +47,15 @@ Expanded ExpandLzss(std::string_view packed, std::size_t size) {
             const std::size_t distance = low | ((high & 0xF0u) << 4);
             const std::size_t length = (high & 0x0Fu) + 3;
             if (distance == 0) return Failure("compressed data refers to itself");
-            if (length > size - out.size()) {
-                return Failure("compressed data overruns its stated size");
-            }
-            // Positions before the start of the output read as spaces.
-            for (std::size_t i = 0; i < length; ++i) {
-                const std::size_t at = out.size();
-                out.push_back(at < distance ? ' ' : out[at - distance]);
+            if (length > size - n) return Failure("compressed data overruns its stated size");
+            // Positions before the start of the output read as spaces; a copy may overlap itself.
+            for (const std::size_t end = n + length; n < end; ++n) {
+                out[n] = n < distance ? ' ' : out[n - distance];
             }
         }
     }
     if (packed.size() - in < kChecksumSize) return Failure("compressed data lacks its checksum");
+    if (packed.size() - in > kChecksumSize) return Failure("compressed data runs on past its sum");
     std::uint32_t sum = 0;
     std::uint32_t signedSum = 0;
     for (const char c : out) {

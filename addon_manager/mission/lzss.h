@@ -21,8 +21,8 @@ struct Expanded {
 std::uint64_t MaxLzssExpansion(std::uint64_t packedSize);
 
 // Expands `packed` into exactly `size` bytes and checks the sum that follows them. Never writes
-// past `size`: data that ends early, a reference reaching past `size` or a sum that differs is an
-// error. The caller bounds `size`.
+// past `size`: data that ends early or runs on after the sum, a reference reaching past `size` or
+// a sum that differs is an error. The caller bounds `size`.
 Expanded ExpandLzss(std::string_view packed, std::size_t size);
 
 }  // namespace harrowgate

@@ -1,9 +1,12 @@
 #include "mission_needs.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "class_preprocessor.h"
 #include "config_patches.h"
 #include "name_matching.h"
+#include "official_patches.h"
 #include "pbo_archive.h"
 
 namespace harrowgate {
@@ -13,7 +16,7 @@ constexpr std::size_t kHeadBytes = 4096;
 constexpr const char* kMissionFile = "mission.sqm";
 
 MissionAddonNames Failure(const std::string& label, const std::string& reason) {
-    return {false, {}, label + ": " + reason};
+    return {false, {}, label + ": " + reason, {}};
 }
 
 bool IsArchive(std::string_view head) {
@@ -29,38 +32,51 @@ const PboEntry* TopLevelMission(const PboListing& listing) {
     return nullptr;
 }
 
-MissionAddonNames NamesOfText(std::string_view text, const std::string& label) {
-    if (IsBinarizedClassFile(text)) return Failure(label, kBinarizedError);
+// `where` names the text's file for its includes.
+MissionAddonNames NamesOfText(std::string_view bytes, const std::string& label,
+                              const std::string& where, ClassIncludes& includes) {
+    std::string preprocessed;
+    std::string_view text = bytes;
+    if (!IsBinarizedClassFile(bytes)) {
+        Preprocessed pre = PreprocessClassText(bytes, where, &includes);
+        if (!pre.ok) return Failure(label, pre.error);
+        preprocessed = std::move(pre.text);
+        text = preprocessed;
+    }
     ClassFileNames read = ReadMissionAddonNames(text);
     if (!read.ok) return Failure(label, read.error);
     if (read.names.empty() && !LooksLikeMissionText(text)) {
         return Failure(label, "not a mission: no class Mission, Intro, OutroWin or OutroLoose");
     }
-    return {true, std::move(read.names), {}};
+    return {true, std::move(read.names), {}, includes.banks()};
 }
 
-MissionAddonNames NamesOf(ByteSource& source, const std::string& label) {
+MissionAddonNames NamesOf(ByteSource& source, const std::string& label, ClassIncludes& includes) {
     const FileContents head = source.Read(0, kHeadBytes);
     if (!head.ok) return Failure(label, head.error);
-    if (IsBinarizedClassFile(head.bytes)) return Failure(label, kBinarizedError);
-    if (IsArchive(head.bytes)) {
-        const PboListing listing = ReadPboListing(source);
+    if (IsArchive(head.bytes) && !IsBinarizedClassFile(head.bytes)) {
+        PboListing listing = ReadPboListing(source);
         if (!listing.ok) return Failure(label, "a damaged archive: " + listing.error);
         const PboEntry* mission = TopLevelMission(listing);
         if (mission == nullptr) return Failure(label, "no mission.sqm in this archive");
         const FileContents text = ReadPboEntry(source, *mission);
         if (!text.ok) return Failure(label, "a damaged archive: " + text.error);
-        return NamesOfText(text.bytes, label + ", " + mission->name);
+        const std::string where = ClassIncludes::InArchive(label, mission->name);
+        const std::string inner = label + ", " + mission->name;
+        includes.AddArchive(label, source, std::move(listing));
+        return NamesOfText(text.bytes, inner, where, includes);
     }
     if (source.size() > kMaxPboFileBytes) return Failure(label, "too large for a mission.sqm");
     const FileContents text = source.Read(0, static_cast<std::size_t>(source.size()));
     if (!text.ok) return Failure(label, text.error);
-    return NamesOfText(text.bytes, label);
+    return NamesOfText(text.bytes, label, label, includes);
 }
 
-bool IsMissionSource(ByteSource& source) {
+// `label` names the file for its includes, which `includes` looks up beside it.
+bool IsMissionSource(ByteSource& source, const std::string& label, ClassIncludes& includes) {
     const FileContents head = source.Read(0, kHeadBytes);
     if (!head.ok) return false;
+    // A binarized class file is read as a mission; reading it tells what it is.
     if (IsBinarizedClassFile(head.bytes)) return true;
     if (IsArchive(head.bytes)) {
         const PboListing listing = ReadPboListing(source);
@@ -68,7 +84,10 @@ bool IsMissionSource(ByteSource& source) {
     }
     if (source.size() > kMaxPboFileBytes) return false;
     const FileContents text = source.Read(0, static_cast<std::size_t>(source.size()));
-    return text.ok && LooksLikeMissionText(text.bytes);
+    if (!text.ok) return false;
+    // Its classes may be macros, or come from a file it includes.
+    const Preprocessed pre = PreprocessClassText(text.bytes, label, &includes);
+    return pre.ok && LooksLikeMissionText(pre.text);
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
@@ -96,7 +115,8 @@ bool IsAddonFolder(std::size_t folder) {
 
 }  // namespace
 
-MissionAddonNames ReadMissionNeeds(FileOps& files, const std::string& missionPath) {
+MissionAddonNames ReadMissionNeeds(FileOps& files, const std::string& missionPath,
+                                   const std::string& gamePath) {
     std::string path = missionPath;
     if (files.FolderExists(missionPath)) {
         path = JoinPath(missionPath, kMissionFile);
@@ -105,17 +125,20 @@ MissionAddonNames ReadMissionNeeds(FileOps& files, const std::string& missionPat
     const auto stamp = files.StatFile(path);
     if (!stamp) return Failure(path, kFileNotFound);
     FileSource source(files, path, stamp->size);
-    return NamesOf(source, path);
+    ClassIncludes includes(&files, gamePath);
+    return NamesOf(source, path, includes);
 }
 
 MissionAddonNames ReadMissionNeedsFrom(std::string_view bytes, const std::string& label) {
     MemorySource source(bytes);
-    return NamesOf(source, label);
+    ClassIncludes includes(nullptr, {});
+    return NamesOf(source, label, includes);
 }
 
 bool LooksLikeMission(std::string_view bytes) {
     MemorySource source(bytes);
-    return IsMissionSource(source);
+    ClassIncludes includes(nullptr, {});
+    return IsMissionSource(source, {}, includes);
 }
 
 bool IsMission(FileOps& files, const std::string& path) {
@@ -123,7 +146,8 @@ bool IsMission(FileOps& files, const std::string& path) {
     const auto stamp = files.StatFile(path);
     if (!stamp) return false;
     FileSource source(files, path, stamp->size);
-    return IsMissionSource(source);
+    ClassIncludes includes(&files, {});
+    return IsMissionSource(source, path, includes);
 }
 
 bool AddonFile::active() const {
@@ -159,16 +183,36 @@ void Append(ReadNames& read, std::vector<std::string> names) {
     }
 }
 
+// A config's names, binarized or text; text is preprocessed, its includes looked up beside it
+// and in the addon archives.
+// `includes` makes the lookup when a config first needs one: most configs include nothing.
+ClassFileNames ConfigNames(const std::string& bytes, const std::string& where,
+                           const std::function<ClassIncludes&()>& includes) {
+    // Without a directive there is nothing to preprocess: no copy is made.
+    if (IsBinarizedClassFile(bytes) || bytes.find('#') == std::string::npos) {
+        return ReadCfgPatchesNames(bytes);
+    }
+    const Preprocessed pre = PreprocessClassText(bytes, where, &includes());
+    if (!pre.ok) return {false, {}, pre.error};
+    return ReadCfgPatchesNames(pre.text);
+}
+
 // Every config of the archive, in any folder of it; the configs' bytes together are bounded.
-ReadNames ReadArchiveNames(FileOps& files, const std::string& path, std::uint64_t size) {
+ReadNames ReadArchiveNames(FileOps& files, const std::string& gamePath, const std::string& path,
+                           std::uint64_t size) {
     ReadNames read;
     FileSource source(files, path, size);
-    const PboListing listing = ReadPboListing(source);
+    PboListing listing = ReadPboListing(source);
     if (!listing.ok) return {{}, path + ": a damaged archive: " + listing.error, true};
+    std::optional<ClassIncludes> lookup;
+    const auto includes = [&]() -> ClassIncludes& {
+        if (!lookup) lookup.emplace(&files, gamePath).AddArchive(path, source, listing);
+        return *lookup;
+    };
     std::uint64_t total = 0;
     for (const auto& entry : listing.entries) {
         if (!IsConfigName(entry.name)) continue;
-        total += entry.Compressed() ? entry.originalSize : entry.dataSize;
+        total += std::max(entry.originalSize, entry.dataSize);
         if (total > kMaxPboFileBytes) {
             AddProblem(read.problem, path + ": configs too large to read");
             read.damaged = true;
@@ -178,16 +222,15 @@ ReadNames ReadArchiveNames(FileOps& files, const std::string& path, std::uint64_
         if (!config.ok) {
             AddProblem(read.problem, path + ": a damaged archive: " + config.error);
             read.damaged = true;
-        } else if (IsBinarizedClassFile(config.bytes)) {
-            AddProblem(read.problem, path + ", " + entry.name + ": " + kBinarizedError);
-        } else {
-            ClassFileNames names = ReadCfgPatchesNames(config.bytes);
-            if (!names.ok) {
-                AddProblem(read.problem, path + ", " + entry.name + ": " + names.error);
-                read.damaged = true;
-            }
-            Append(read, std::move(names.names));
+            continue;
         }
+        ClassFileNames names =
+            ConfigNames(config.bytes, ClassIncludes::InArchive(path, entry.name), includes);
+        if (!names.ok) {
+            AddProblem(read.problem, path + ", " + entry.name + ": " + names.error);
+            read.damaged = true;
+        }
+        Append(read, std::move(names.names));
     }
     return read;
 }
@@ -196,8 +239,9 @@ ReadNames ReadConfigNames(FileOps& files, const std::string& path, std::uint64_t
     if (size > kMaxPboFileBytes) return {{}, path + ": too large to read", true};
     const FileContents config = files.ReadFile(path);
     if (!config.ok) return {{}, path + ": " + config.error, true};
-    if (IsBinarizedClassFile(config.bytes)) return {{}, path + ": " + kBinarizedError, false};
-    ClassFileNames names = ReadCfgPatchesNames(config.bytes);
+    ClassIncludes lookup(&files, {});
+    ClassFileNames names =
+        ConfigNames(config.bytes, path, [&]() -> ClassIncludes& { return lookup; });
     if (!names.ok) return {{}, path + ": " + names.error, true};
     return {std::move(names.names), {}, false};
 }
@@ -209,8 +253,8 @@ const PatchIndex::Kept& PatchIndex::Names(const std::string& key, const std::str
     auto found = kept_.find(key);
     if (found == kept_.end()) {
         ++filesRead_;
-        ReadNames read =
-            archive ? ReadArchiveNames(files_, path, size) : ReadConfigNames(files_, path, size);
+        ReadNames read = archive ? ReadArchiveNames(files_, gamePath_, path, size)
+                                 : ReadConfigNames(files_, path, size);
         found = kept_
                     .emplace(key, Kept{std::move(read.names), std::move(read.problem), read.damaged,
                                        false})
@@ -220,9 +264,8 @@ const PatchIndex::Kept& PatchIndex::Names(const std::string& key, const std::str
     return found->second;
 }
 
-void PatchIndex::Refresh() {
-    for (auto& entry : kept_) entry.second.seen = false;
-    addons_.clear();
+std::vector<PatchIndex::Listed> PatchIndex::ListConfigFiles() {
+    std::vector<Listed> listed;
     for (std::size_t folder = 0; folder < kAddonFolders.size(); ++folder) {
         if (!IsAddonFolder(folder)) continue;
         const std::string path = gamePath_ + kAddonFolders[folder].subPath;
@@ -234,28 +277,48 @@ void PatchIndex::Refresh() {
         }
         std::sort(names.begin(), names.end());
         for (auto& [stem, name] : names) {
-            const std::string file = JoinPath(path, name);
+            std::string file = JoinPath(path, name);
             const auto stamp = files_.StatFile(file);
             if (!stamp) continue;
             // Without the last letter, so that a switched addon keeps what was read of it.
-            const std::string key = std::to_string(folder) + "|" + stem + "|" +
-                                    std::to_string(stamp->size) + "|" +
-                                    std::to_string(stamp->modified);
-            const Kept& kept = Names(key, file, stamp->size, true);
-            addons_.push_back(
-                {AddonFile{folder, std::move(name)}, kept.names, kept.problem, kept.damaged});
+            std::string key = std::to_string(folder) + "|" + stem + "|" +
+                              std::to_string(stamp->size) + "|" + std::to_string(stamp->modified);
+            listed.push_back(
+                {folder, std::move(name), std::move(file), std::move(key), stamp->size});
         }
     }
-    gameNames_.clear();
-    gameProblems_.clear();
     for (const char* config : {"\\bin\\config.cpp", "\\bin\\config.bin", "\\res\\bin\\config.cpp",
                                "\\res\\bin\\config.bin"}) {
-        const std::string file = gamePath_ + config;
+        std::string file = gamePath_ + config;
         const auto stamp = files_.StatFile(file);
         if (!stamp) continue;
-        const std::string key = std::string("game|") + config + "|" + std::to_string(stamp->size) +
-                                "|" + std::to_string(stamp->modified);
-        const Kept& kept = Names(key, file, stamp->size, false);
+        std::string key = std::string("game|") + config + "|" + std::to_string(stamp->size) + "|" +
+                          std::to_string(stamp->modified);
+        listed.push_back({kGameConfig, {}, std::move(file), std::move(key), stamp->size});
+    }
+    return listed;
+}
+
+void PatchIndex::Refresh() {
+    std::vector<Listed> listed = ListConfigFiles();
+    // Unchanged names, sizes and times: what was read and looked up still stands.
+    std::string signature;
+    for (const auto& file : listed) signature += file.key + "|" + file.name + "\n";
+    if (refreshed_ && signature == signature_) return;
+    refreshed_ = true;
+    signature_ = std::move(signature);
+    for (auto& entry : kept_) entry.second.seen = false;
+    addons_.clear();
+    gameNames_.clear();
+    gameProblems_.clear();
+    for (auto& file : listed) {
+        const bool game = file.folder == kGameConfig;
+        const Kept& kept = Names(file.key, file.file, file.size, !game);
+        if (!game) {
+            addons_.push_back({AddonFile{file.folder, std::move(file.name)}, kept.names,
+                               kept.problem, kept.damaged});
+            continue;
+        }
         gameNames_.insert(gameNames_.end(), kept.names.begin(), kept.names.end());
         if (!kept.problem.empty()) gameProblems_.push_back(kept.problem);
     }
@@ -317,24 +380,66 @@ bool MissionNeeds::AnyMissing() const {
                        [](const NeededAddon& need) { return need.state == NeedState::Missing; });
 }
 
-MissionNeeds CheckMissionNeeds(PatchIndex& index, const std::vector<std::string>& names) {
-    index.Refresh();
-    MissionNeeds report;
-    for (const auto& name : names) {
+namespace {
+
+NeededAddon Answer(const PatchIndex& index, const std::string& name) {
+    NeededAddon need;
+    need.name = name;
+    if (index.GameDeclares(name)) {
+        need.state = NeedState::Game;
+        return need;
+    }
+    auto providers = index.Declaring(name);
+    if (providers.empty() && GameProvidesPatch(name)) {
+        need.state = NeedState::Game;
+        need.byGameList = true;
+        return need;
+    }
+    if (providers.empty() && !(providers = index.NamedLike(name)).empty()) need.byFileName = true;
+    if (providers.empty()) return need;
+    need.provider = providers.front()->file;
+    // An official archive switched on is the game's own; one switched off must still be on.
+    const bool official = IsOfficialAddon(need.provider->name);
+    need.state = !need.provider->active() ? NeedState::Inactive
+                 : official               ? NeedState::Game
+                                          : NeedState::Active;
+    return need;
+}
+
+void AddBanks(MissionNeeds& report, const std::vector<BankUse>& banks) {
+    for (const auto& bank : banks) {
         NeededAddon need;
-        need.name = name;
-        auto providers = index.Declaring(name);
-        if (index.GameDeclares(name)) {
-            need.state = NeedState::Game;
-        } else if (providers.empty() && !(providers = index.NamedLike(name)).empty()) {
-            need.byFileName = true;
+        need.included = true;
+        if (!bank.found) {
+            need.name = bank.name;
+            report.needs.push_back(std::move(need));
+            continue;
         }
-        if (need.state != NeedState::Game && !providers.empty()) {
-            need.provider = providers.front()->file;
-            need.state = need.provider->active() ? NeedState::Active : NeedState::Inactive;
+        const AddonFile file{bank.folder, bank.file};
+        bool named = false;
+        for (auto& other : report.needs) {
+            if (other.provider != file) continue;
+            other.included = true;
+            named = true;
         }
+        if (named) continue;
+        need.name = Stem(bank.file);
+        need.provider = file;
+        need.state = !file.active()               ? NeedState::Inactive
+                     : IsOfficialAddon(file.name) ? NeedState::Game
+                                                  : NeedState::Active;
         report.needs.push_back(std::move(need));
     }
+}
+
+}  // namespace
+
+MissionNeeds CheckMissionNeeds(PatchIndex& index, const std::vector<std::string>& names,
+                               const std::vector<BankUse>& banks) {
+    index.Refresh();
+    MissionNeeds report;
+    for (const auto& name : names) report.needs.push_back(Answer(index, name));
+    AddBanks(report, banks);
     report.problems = index.Problems(false);
     return report;
 }
@@ -357,6 +462,8 @@ std::string NeedLine(const NeededAddon& need) {
     std::string line = need.name + "\t" + (need.provider ? need.provider->SubPath() : "-") + "\t" +
                        NeedStateName(need.state);
     if (need.byFileName) line += "\t(by file name)";
+    if (need.byGameList) line += "\t(by the game's list)";
+    if (need.included) line += "\t(included)";
     return line;
 }
 

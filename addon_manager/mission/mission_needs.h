@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "addon_catalogue.h"
+#include "class_includes.h"
 #include "file_ops.h"
 
 namespace harrowgate {
@@ -21,11 +22,15 @@ struct MissionAddonNames {
     bool ok = true;
     std::vector<std::string> names;  // each once in any letter case, in the order first listed
     std::string error;               // names the file, when !ok
+    std::vector<BankUse> banks;      // addon archives its includes were looked up in
 };
 
 // `missionPath`: a mission folder holding mission.sqm, a mission.sqm file, or a mission archive
-// with mission.sqm at its top level. Files are recognised by content, not by name.
-MissionAddonNames ReadMissionNeeds(FileOps& files, const std::string& missionPath);
+// with mission.sqm at its top level. Files are recognised by content, not by name. Text is
+// preprocessed; its includes are looked up beside it, then in the addon archives of `gamePath`
+// (none when empty).
+MissionAddonNames ReadMissionNeeds(FileOps& files, const std::string& missionPath,
+                                   const std::string& gamePath = {});
 // The same for a file's bytes already read; `label` names it in errors.
 MissionAddonNames ReadMissionNeedsFrom(std::string_view bytes, const std::string& label);
 
@@ -85,6 +90,17 @@ class PatchIndex {
         bool damaged = false;
         bool seen = false;
     };
+    // An addon archive, or the game's own config (folder kGameConfig), with its stamp's key.
+    struct Listed {
+        std::size_t folder = 0;
+        std::string name;
+        std::string file;
+        std::string key;
+        std::uint64_t size = 0;
+    };
+    static constexpr std::size_t kGameConfig = static_cast<std::size_t>(-1);
+
+    std::vector<Listed> ListConfigFiles();
     const Kept& Names(const std::string& key, const std::string& path, std::uint64_t size,
                       bool archive);
     void BuildLookups();
@@ -99,6 +115,8 @@ class PatchIndex {
     std::unordered_map<std::string, std::vector<std::size_t>> namedLike_;
     std::unordered_set<std::string> gameDeclares_;  // folded
     std::size_t filesRead_ = 0;
+    std::string signature_;  // of the files the last refresh found
+    bool refreshed_ = false;
 };
 
 enum class NeedState { Active, Inactive, Missing, Game };
@@ -106,8 +124,10 @@ enum class NeedState { Active, Inactive, Missing, Game };
 struct NeededAddon {
     std::string name;  // as the mission lists it
     NeedState state = NeedState::Missing;
-    std::optional<AddonFile> provider;  // for Active and Inactive
+    std::optional<AddonFile> provider;  // for Active and Inactive, and official archives
     bool byFileName = false;            // no readable config declares it; the file is named so
+    bool byGameList = false;            // no file declares it; the game is known to provide it
+    bool included = false;              // the mission includes a file of this archive
 };
 
 struct MissionNeeds {
@@ -120,14 +140,18 @@ struct MissionNeeds {
 };
 
 // Refreshes the index and answers each name: the game's own, else an addon whose configs
-// declare it, else an addon named like it; switched-on addons before switched-off ones, then in
-// the order of kAddonFolders.
-MissionNeeds CheckMissionNeeds(PatchIndex& index, const std::vector<std::string>& names);
+// declare it (the game's own when that is an official archive), else the names the game is
+// known to provide, else an addon named like it; switched-on addons before switched-off ones,
+// then in the order of kAddonFolders. Then each archive the mission's includes came from, as a
+// need of its own unless a name already needs it.
+MissionNeeds CheckMissionNeeds(PatchIndex& index, const std::vector<std::string>& names,
+                               const std::vector<BankUse>& banks = {});
 
 // "active", "inactive", "missing" or "game".
 const char* NeedStateName(NeedState state);
 // One line for a report: name, providing file below the game's folder (or "-"), state, and
-// "(by file name)" where that is how it matched; separated by tabs.
+// "(by file name)", "(by the game's list)" or "(included)" where that is how it matched;
+// separated by tabs.
 std::string NeedLine(const NeededAddon& need);
 
 // The providing files of `folder` (an index into kAddonFolders) by their switched-on names: a

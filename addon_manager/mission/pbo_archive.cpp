@@ -162,19 +162,33 @@ PboListing ReadPboListing(ByteSource& source) {
     return listing;
 }
 
+bool PboEntry::Ambiguous() const {
+    return (method == 0 && originalSize != 0 && originalSize != dataSize) ||
+           (method == kPboCompressedMethod && originalSize == dataSize);
+}
+
 FileContents ReadPboEntry(ByteSource& source, const PboEntry& entry) {
+    const bool ambiguous = entry.Ambiguous();
     const std::uint64_t wanted = entry.Compressed() ? entry.originalSize : entry.dataSize;
-    if (wanted > kMaxPboFileBytes) return {false, {}, entry.name + " is too large to read"};
+    if (wanted > kMaxPboFileBytes && !ambiguous) {
+        return {false, {}, entry.name + " is too large to read"};
+    }
     if (entry.offset + entry.dataSize > source.size()) {
         return {false, {}, entry.name + " reaches beyond the end of the archive"};
     }
-    if (entry.Compressed() && wanted > MaxLzssExpansion(entry.dataSize)) {
+    if (entry.Compressed() && wanted > MaxLzssExpansion(entry.dataSize) && !ambiguous) {
         return {false, {}, entry.name + ": claims more bytes than its compressed data can hold"};
     }
     FileContents data = source.Read(entry.offset, entry.dataSize);
     if (!data.ok) return data;
     if (data.bytes.size() != entry.dataSize) {
         return {false, {}, entry.name + " reaches beyond the end of the archive"};
+    }
+    if (ambiguous) {
+        if (wanted > kMaxPboFileBytes || wanted > MaxLzssExpansion(entry.dataSize)) return data;
+        Expanded expanded = ExpandLzss(data.bytes, entry.originalSize);
+        if (expanded.ok) return {true, std::move(expanded.bytes), {}};
+        return data;
     }
     if (!entry.Compressed()) return data;
     Expanded expanded = ExpandLzss(data.bytes, entry.originalSize);

@@ -68,7 +68,11 @@ struct PboEntry {
     std::uint32_t dataSize = 0;
     std::uint64_t offset = 0;  // of its data in the archive
 
+    // Claims to be compressed, by its method or by an original size unlike its data's.
     bool Compressed() const;
+    // Its fields disagree (method 0 with another size, or "Cprs" with the same size), as some
+    // packers wrote them: the data decides.
+    bool Ambiguous() const;
 };
 
 struct PboListing {
@@ -81,7 +85,8 @@ struct PboListing {
 // The list of files. Every file's data must lie inside the archive.
 PboListing ReadPboListing(ByteSource& source);
 
-// One file's bytes, expanded when stored compressed.
+// One file's bytes, expanded when stored compressed. An ambiguous entry is expanded when its data
+// is a whole compressed stream with a matching sum, else taken as stored.
 FileContents ReadPboEntry(ByteSource& source, const PboEntry& entry);
 
 // The entry stored under `name`, any letter case, "/" and "\" alike; null when there is none.

@@ -505,6 +505,30 @@ TEST_F(MissionFormTest, TheMissionEntryReportsAndSwitchesOnlyOnYes) {
               std::string::npos);
 }
 
+// A published mission: its list built by a macro of a header in a switched-off archive, and a
+// name only the game's own list knows. The archive is needed, and switched on with the rest.
+TEST_F(MissionFormTest, TheMissionEntryTellsIncludedArchivesAndTheGamesOwnNames) {
+    WriteFile(install_.addons() / "lib.pbx",
+              fixtures::BuildPbo({{"h\\list.h", "#define LIST(x) #x, \"BIS_Resistance\""}}));
+    WriteFile(install_.missions() / "coop.pbo",
+              fixtures::BuildPbo({{"mission.sqm",
+                                   "#include \"lib\\h\\list.h\"\r\n"
+                                   "class Mission { addOns[]={LIST(a_units)}; };\r\n"}}));
+    Start();
+    form_.Opt_Click(2);
+    List(0).Click("coop.pbo");
+    prompts_.confirmAnswer = true;
+    form_.mnuNeeds_Click();
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text,
+              "coop.pbo needs these addons:\r\n"
+              "\r\nlib: \\addons\\lib.pbx (inactive, included)"
+              "\r\na_units: \\addons\\a.pbo (active)"
+              "\r\nBIS_Resistance: the game's own, by the game's list"
+              "\r\n\r\nSwitch the needed addons on?");
+    EXPECT_TRUE(fs::exists(install_.addons() / "lib.pbo"));
+}
+
 TEST_F(MissionFormTest, TheMissionEntryReadsTheMultiplayerListTooAndSaysWhenNothingIsNeeded) {
     WriteFile(install_.multiplayerMissions() / "ctf.pbx", MissionPbo({}));
     WriteFile(install_.multiplayerMissions() / "coop.pbx", MissionPbo({"a_units"}));

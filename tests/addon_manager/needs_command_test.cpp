@@ -10,6 +10,7 @@
 #include "fake_install.h"
 #include "mission_builder.h"
 #include "pbo_builder.h"
+#include "rap_builder.h"
 #include "temp_folder.h"
 
 namespace harrowgate::quellar {
@@ -110,6 +111,25 @@ TEST_F(NeedsCommandTest, ARelativeNameIsFoundFromTheCurrentFolder) {
     fs::current_path(before);
     EXPECT_EQ(code, 0) << err_.str();
     EXPECT_EQ(out_.str(), "tank_t80\t\\res\\addons\\tanks.pbx\tinactive\n");
+}
+
+// As published: a binarized config, a binarized mission, the game's own names that no file
+// declares, and an official archive that declares one.
+TEST_F(NeedsCommandTest, ReadsBinarizedFilesAndAnswersTheGamesOwnNames) {
+    WriteFile(install_.addons() / "ww2.pbx",
+              BuildPbo({{"config.bin", fixtures::RapPatches({"ww2_units"}),
+                         fixtures::Packing::CompressedCprs}}));
+    WriteFile(install_.addons() / "O.pbo",
+              BuildPbo({{"config.bin", fixtures::RapPatches({"Noe"})}}));
+    const fs::path mission = temp_.path() / "downloads" / "mission.sqm";
+    WriteFile(mission, fixtures::RapSqm({"ww2_units", "BIS_WeaponPack", "noe", "M41a"}));
+    EXPECT_EQ(Run(mission.string()), 1);
+    EXPECT_EQ(out_.str(),
+              "ww2_units\t\\addons\\ww2.pbx\tinactive\n"
+              "BIS_WeaponPack\t-\tgame\t(by the game's list)\n"
+              "noe\t\\addons\\O.pbo\tgame\n"
+              "M41a\t-\tmissing\n");
+    EXPECT_EQ(err_.str(), "");
 }
 
 class UnregisteredNeedsCommandTest : public NeedsCommandTest {

@@ -140,7 +140,8 @@ TEST(MissionAddons, ADamagedMissionIsAnError) {
         EXPECT_FALSE(read.ok) << cut;
         EXPECT_NE(read.error.find("ends inside"), std::string::npos) << read.error;
     }
-    EXPECT_EQ(ReadMissionAddonNames(std::string("\0raP", 4) + "whatever").error, kBinarizedError);
+    const ClassFileNames later = ReadMissionAddonNames(std::string("\0raP", 4) + "whatever");
+    EXPECT_NE(later.error.find("layout other than this game's"), std::string::npos) << later.error;
 }
 
 TEST(MissionAddons, OnlyTextWithAMissionClassLooksLikeAMission) {

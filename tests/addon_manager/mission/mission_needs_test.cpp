@@ -164,7 +164,7 @@ TEST_F(NeedsReportTest, AnswersEachNeedWithItsProviderAndState) {
                             "JAM_Magazines\t\\addons\\JAM.pbo\tactive",
                             "TANK_T80\t\\res\\addons\\Tanks.PBX\tinactive",
                             "BinUnit\t\\addons\\BinUnit.pbx\tinactive\t(by file name)",
-                            "KOZL\t\\addons\\kozl.pbo\tactive\t(by file name)",
+                            "KOZL\t\\addons\\kozl.pbo\tgame\t(by file name)",
                             "bis_resistance\t-\tgame", "gone\t-\tmissing"}));
     EXPECT_TRUE(report.AnyMissing());
     EXPECT_EQ(MissingNames(report), Names{"gone"});
@@ -172,11 +172,12 @@ TEST_F(NeedsReportTest, AnswersEachNeedWithItsProviderAndState) {
     EXPECT_EQ(TemplateNamesFor(report, 0), (Names{"Tanks.PBO"}));
     EXPECT_EQ(TemplateNamesFor(report, 2), Names{});
 
-    // The damaged archive and the game's own unreadable config are told; the binarized addon
-    // config shows as a match by file name instead.
-    ASSERT_EQ(report.problems.size(), 2u);
+    // The damaged archives and the game's own unreadable config are told, the game's first.
+    ASSERT_EQ(report.problems.size(), 3u);
     EXPECT_NE(report.problems[0].find("config.bin: binarized"), std::string::npos);
-    EXPECT_NE(report.problems[1].find("broken.pbo: a damaged archive"), std::string::npos);
+    EXPECT_NE(report.problems[1].find("BinUnit.pbx, config.bin: binarized (raP) and damaged"),
+              std::string::npos);
+    EXPECT_NE(report.problems[2].find("broken.pbo: a damaged archive"), std::string::npos);
     EXPECT_EQ(index_.Problems().size(), 3u);
 }
 

@@ -137,6 +137,64 @@ TEST(PboArchive, ReadsEitherKindOfCompressedFile) {
     EXPECT_EQ(ReadPboEntry(source, listing.entries[2]).bytes, "plain");
 }
 
+// As published archives carry them: an empty "Vers" entry, then a 00 and a 20-byte digest
+// after the data.
+TEST(PboArchive, ReadsAnEmptyProductEntryAndATrailer) {
+    const std::string archive = std::string("\0sreV", 5) + std::string(16, '\0') + '\0' + "a.txt" +
+                                '\0' + Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(3) +
+                                std::string(21, '\0') + "abc" + '\0' + std::string(20, '\x5A');
+    MemorySource source(archive);
+    const PboListing listing = ReadPboListing(source);
+    ASSERT_TRUE(listing.ok) << listing.error;
+    EXPECT_TRUE(listing.properties.empty());
+    ASSERT_EQ(listing.entries.size(), 1u);
+    EXPECT_EQ(ReadPboEntry(source, listing.entries[0]).bytes, "abc");
+}
+
+struct DisagreeingCase {
+    const char* label;
+    unsigned method;
+    unsigned original;
+    std::string data;
+    std::string read;
+    friend std::ostream& operator<<(std::ostream& out, const DisagreeingCase& c) {
+        return out << c.label;
+    }
+};
+
+class DisagreeingFieldsTest : public ::testing::TestWithParam<DisagreeingCase> {};
+
+// Fields that disagree are decided by the data: a whole compressed stream whose sum matches is
+// expanded, anything else is taken as stored.
+TEST_P(DisagreeingFieldsTest, TheDataDecides) {
+    const DisagreeingCase& c = GetParam();
+    const std::string archive = "a.txt" + std::string(1, '\0') + Le32(c.method) + Le32(c.original) +
+                                Le32(0) + Le32(0) + Le32(static_cast<unsigned>(c.data.size())) +
+                                std::string(21, '\0') + c.data;
+    MemorySource source(archive);
+    const PboListing listing = ReadPboListing(source);
+    ASSERT_TRUE(listing.ok) << listing.error;
+    EXPECT_TRUE(listing.entries[0].Ambiguous());
+    const FileContents read = ReadPboEntry(source, listing.entries[0]);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.bytes, c.read);
+}
+
+const std::string kPacked = Bytes({0x07, 'A', 'B', 'C', 0x03, 0x06, 0x18, 0x03, 0x00, 0x00});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisagreeingFieldsTest,
+    ::testing::Values(
+        DisagreeingCase{"stored method, a stream that expands", 0, 12, kPacked, "ABCABCABCABC"},
+        DisagreeingCase{"stored method, a sum that differs", 0, 12,
+                        kPacked.substr(0, 6) + Bytes({0x19, 0x03, 0x00, 0x00}),
+                        kPacked.substr(0, 6) + Bytes({0x19, 0x03, 0x00, 0x00})},
+        DisagreeingCase{"stored method, bytes after the sum", 0, 12, kPacked + "x", kPacked + "x"},
+        DisagreeingCase{"stored method, a size beyond what the data holds", 0, 100000, "plain",
+                        "plain"},
+        DisagreeingCase{"compressed method, the data's own size", kPboCompressedMethod, 10,
+                        "plain text", "plain text"}));
+
 TEST(PboArchive, EveryTruncationIsAnError) {
     const std::string archive =
         BuildPbo({{"config.cpp", "class CfgPatches {};"}, {"x.sqs", "hint"}}, {{"prefix", "p"}});
@@ -192,10 +250,11 @@ INSTANTIATE_TEST_SUITE_P(
             Entry("a.txt", kPboCompressedMethod, 0xFFFFFFFF, 4) + std::string(21, '\0') + "abcd",
             "too large"},
         HostileCase{"more than its data can hold",
-                    Entry("a.txt", 0, 1000000, 17) + std::string(21, '\0') + std::string(17, '\0'),
+                    Entry("a.txt", kPboCompressedMethod, 1000000, 17) + std::string(21, '\0') +
+                        std::string(17, '\0'),
                     "claims more"},
         HostileCase{"compressed data that overruns",
-                    Entry("a.txt", 0, 4, 8) + std::string(21, '\0') +
+                    Entry("a.txt", kPboCompressedMethod, 4, 8) + std::string(21, '\0') +
                         Bytes({0x01, 'a', 0x01, 0x0F}) + Le32(0),
                     "a.txt: compressed data overruns"},
         HostileCase{"no end entry", Entry("a.txt", 0, 0, 0), "ends inside its list"}));
