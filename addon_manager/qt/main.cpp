@@ -5,11 +5,12 @@
 #include "needs_command.h"
 #include "program_entry.h"
 #include "qt_prompts.h"
+#include "version.h"
 
 int main(int argc, char** argv) {
     using namespace harrowgate;
     const QtProgram program{
-        {"quellar", HARROWGATE_VERSION,
+        {"quellar", kVersionText,
          "Quellar, the addon manager for Operation Flashpoint: switches addons on and off and "
          "loads and saves addon templates and tells what a mission needs.",
          true},

@@ -6,11 +6,12 @@
 #include "main_window.h"
 #include "program_entry.h"
 #include "qt_prompts.h"
+#include "version.h"
 
 int main(int argc, char** argv) {
     using namespace harrowgate;
     const QtProgram program{
-        {"brisvane", HARROWGATE_VERSION,
+        {"brisvane", kVersionText,
          "Brisvane, the save manager for Operation Flashpoint: while its window is open, SCROLL "
          "LOCK backs up the campaign's save.fps and PAUSE puts the newest backup back."},
         brisvane::kAppTitle,

@@ -9,6 +9,7 @@
 #include "controls.h"
 #include "dpi.h"
 #include "test_window.h"
+#include "version.h"
 
 namespace harrowgate {
 namespace {
@@ -38,7 +39,7 @@ TEST(ProgramResources, NameTheProgramAndItsVersion) {
                                 std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
                                 std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
                                 std::to_string(LOWORD(fixed->dwFileVersionLS));
-    EXPECT_EQ(version, HARROWGATE_VERSION ".0");
+    EXPECT_EQ(version, std::string(kVersionText) + ".0");
     EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
     EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
     EXPECT_EQ(fixed->dwFileType, DWORD{VFT_APP});
@@ -46,7 +47,7 @@ TEST(ProgramResources, NameTheProgramAndItsVersion) {
     EXPECT_EQ(VersionText(info, "CompanyName"), "Harrowgate");
     EXPECT_EQ(VersionText(info, "ProductName"), "Harrowgate tools for Operation Flashpoint");
     EXPECT_EQ(VersionText(info, "FileDescription"), "The Win32 layer's tests");
-    EXPECT_EQ(VersionText(info, "FileVersion"), HARROWGATE_VERSION ".0");
+    EXPECT_EQ(VersionText(info, "FileVersion"), std::string(kVersionText) + ".0");
     EXPECT_EQ(VersionText(info, "OriginalFilename"), "win32_tests.exe");
     EXPECT_EQ(VersionText(info, "InternalName"), "win32_tests.exe");
     EXPECT_EQ(VersionText(info, "LegalCopyright").rfind("Copyright (C) 2", 0), 0u)
