@@ -71,8 +71,11 @@ class LineReader {
     }
 
     // Moves to the next line that starts with "[", a key's header, looking only for the
-    // bracket: the lines of other keys' values are not split at all.
-    void SkipToHeader() {
+    // bracket: the lines of other keys' values are not split at all. `mayMatch` (given the
+    // header up to its first "]") passes over headers that certainly name another key without
+    // splitting their lines either.
+    template <typename MayMatch>
+    void SkipToHeader(const MayMatch& mayMatch) {
         if (skipping_) return;  // the rest of an overlong line comes first
         for (;;) {
             const char* start = data_.get() + begin_;
@@ -82,8 +85,17 @@ class LineReader {
                 if (found == nullptr) break;
                 const std::size_t offset = static_cast<const char*>(found) - start;
                 if (offset == 0 ? atLineStart_ : start[offset - 1] == '\n') {
-                    begin_ += offset;
-                    return;
+                    // No header that starts before this "]" can end between: each ends at one.
+                    const void* close = std::memchr(start + offset, ']', available - offset);
+                    const std::size_t end =
+                        close ? static_cast<const char*>(close) - start : available;
+                    if (close == nullptr ||
+                        mayMatch(std::string_view(start + offset, end - offset))) {
+                        begin_ += offset;
+                        return;
+                    }
+                    at = end + 1;
+                    continue;
                 }
                 at = offset + 1;
             }
@@ -376,25 +388,33 @@ inline char UpperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
 }
 
-// Compares a "[Key] stamp" header with a key name without decoding it, as long as it holds
-// plain ASCII and doubled backslashes, as Wine writes nearly every key: most headers differ
-// within their first few characters. Anything else is left to a full decode.
-HeaderMatch CompareHeader(std::string_view line, std::string_view wanted) {
-    // Keys differ most in their last letters: compare those first, where no escape can reach
-    // into them (an escape spans at most five bytes after its backslash).
-    const void* close = std::memchr(line.data(), ']', line.size());
-    const std::size_t end = close ? static_cast<const char*>(close) - line.data() : 0;
+// Keys differ most in their last letters: true when those of a header whose "]" stands at `end`
+// certainly differ from the wanted key's. Only where no escape can reach into them (an escape
+// spans at most five bytes after its backslash), nor a line end.
+bool LastLettersDiffer(std::string_view line, std::size_t end, std::string_view wanted) {
     std::size_t tail = 0;
     while (tail < 8 && tail < wanted.size() && wanted[wanted.size() - 1 - tail] != '\\' &&
            wanted[wanted.size() - 1 - tail] != ']') {
         ++tail;
     }
-    if (tail > 0 && end > tail + 6 &&
-        line.substr(end - tail - 6, tail + 6).find('\\') == std::string_view::npos) {
-        for (std::size_t k = 1; k <= tail; ++k) {
-            if (FoldAscii(line[end - k]) != FoldAscii(wanted[wanted.size() - k]))
-                return HeaderMatch::No;
-        }
+    if (tail == 0 || end <= tail + 6 ||
+        line.substr(end - tail - 6, tail + 6).find_first_of("\\\n") != std::string_view::npos) {
+        return false;
+    }
+    for (std::size_t k = 1; k <= tail; ++k) {
+        if (FoldAscii(line[end - k]) != FoldAscii(wanted[wanted.size() - k])) return true;
+    }
+    return false;
+}
+
+// Compares a "[Key] stamp" header with a key name without decoding it, as long as it holds
+// plain ASCII and doubled backslashes, as Wine writes nearly every key: most headers differ
+// within their first few characters. Anything else is left to a full decode.
+HeaderMatch CompareHeader(std::string_view line, std::string_view wanted) {
+    const void* close = std::memchr(line.data(), ']', line.size());
+    if (close != nullptr &&
+        LastLettersDiffer(line, static_cast<const char*>(close) - line.data(), wanted)) {
+        return HeaderMatch::No;
     }
     std::size_t at = 0;  // in `wanted`
     for (std::size_t i = 1; i < line.size(); ++i) {
@@ -484,7 +504,15 @@ std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
     constexpr std::size_t kNoSection = ~std::size_t{0};
     std::size_t section = kNoSection;  // index into `wanted` of the section being read
     for (;;) {
-        if (section == kNoSection) reader.SkipToHeader();
+        // Stopping early needs every header's place in the order; a full read needs only those
+        // that may name a wanted key.
+        if (section == kNoSection)
+            reader.SkipToHeader([&](std::string_view header) {
+                return stopWhenPassed ||
+                       std::any_of(wanted.begin(), wanted.end(), [&](const std::string& key) {
+                           return !LastLettersDiffer(header, header.size(), key);
+                       });
+            });
         if (!reader.ReadLine(line, overlong)) break;
         if (line.starts_with("[")) {
             section = kNoSection;
