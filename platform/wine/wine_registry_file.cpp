@@ -388,33 +388,52 @@ inline char UpperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
 }
 
-// Keys differ most in their last letters: true when those of a header whose "]" stands at `end`
-// certainly differ from the wanted key's. Only where no escape can reach into them (an escape
-// spans at most five bytes after its backslash), nor a line end.
-bool LastLettersDiffer(std::string_view line, std::size_t end, std::string_view wanted) {
+// Keys differ most in their last letters, which a header's escapes rarely reach: a key's last
+// (up to) 8 letters after its last backslash.
+std::string_view LastLetters(std::string_view key) {
     std::size_t tail = 0;
-    while (tail < 8 && tail < wanted.size() && wanted[wanted.size() - 1 - tail] != '\\' &&
-           wanted[wanted.size() - 1 - tail] != ']') {
+    while (tail < 8 && tail < key.size() && key[key.size() - 1 - tail] != '\\' &&
+           key[key.size() - 1 - tail] != ']') {
         ++tail;
     }
-    if (tail == 0 || end <= tail + 6 ||
-        line.substr(end - tail - 6, tail + 6).find_first_of("\\\n") != std::string_view::npos) {
-        return false;
+    return key.substr(key.size() - tail);
+}
+
+// How many bytes before a header's "]" at `end` hold neither a backslash nor a line end, up to
+// 14: an escape spans at most five bytes after its backslash, so 8 letters need 6 more.
+std::size_t PlainBeforeBracket(std::string_view line, std::size_t end) {
+    std::size_t plain = 0;
+    while (plain < 14 && plain + 1 < end && line[end - 1 - plain] != '\\' &&
+           line[end - 1 - plain] != '\n') {
+        ++plain;
     }
-    for (std::size_t k = 1; k <= tail; ++k) {
-        if (FoldAscii(line[end - k]) != FoldAscii(wanted[wanted.size() - k])) return true;
+    return plain;
+}
+
+// True when the last letters of a header whose "]" stands at `end` certainly differ from
+// `letters`. `plain` is PlainBeforeBracket's answer, worked out here when first needed (npos
+// until then): most headers differ in their very last letter.
+bool LastLettersDiffer(std::string_view line, std::size_t end, std::string_view letters,
+                       std::size_t& plain) {
+    if (letters.empty()) return false;
+    std::size_t k = 1;
+    while (k <= letters.size() &&
+           FoldAscii(line[end - k]) == FoldAscii(letters[letters.size() - k])) {
+        ++k;
     }
-    return false;
+    if (k > letters.size()) return false;
+    if (plain == std::string_view::npos) plain = PlainBeforeBracket(line, end);
+    return plain >= letters.size() + 6;
 }
 
 // Compares a "[Key] stamp" header with a key name without decoding it, as long as it holds
 // plain ASCII and doubled backslashes, as Wine writes nearly every key: most headers differ
 // within their first few characters. Anything else is left to a full decode.
 HeaderMatch CompareHeader(std::string_view line, std::string_view wanted) {
-    const void* close = std::memchr(line.data(), ']', line.size());
-    if (close != nullptr &&
-        LastLettersDiffer(line, static_cast<const char*>(close) - line.data(), wanted)) {
-        return HeaderMatch::No;
+    if (const void* close = std::memchr(line.data(), ']', line.size())) {
+        const std::size_t end = static_cast<const char*>(close) - line.data();
+        std::size_t plain = std::string_view::npos;
+        if (LastLettersDiffer(line, end, LastLetters(wanted), plain)) return HeaderMatch::No;
     }
     std::size_t at = 0;  // in `wanted`
     for (std::size_t i = 1; i < line.size(); ++i) {
@@ -496,6 +515,8 @@ std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
         std::optional<RegistryValueData> value;
     };
     std::vector<Answer> found(wanted.size());
+    std::vector<std::string_view> letters;
+    for (const auto& key : wanted) letters.push_back(LastLetters(key));
 
     if (in.rdbuf() == nullptr) return std::nullopt;
     LineReader reader(in.rdbuf());
@@ -508,10 +529,11 @@ std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
         // that may name a wanted key.
         if (section == kNoSection)
             reader.SkipToHeader([&](std::string_view header) {
-                return stopWhenPassed ||
-                       std::any_of(wanted.begin(), wanted.end(), [&](const std::string& key) {
-                           return !LastLettersDiffer(header, header.size(), key);
-                       });
+                if (stopWhenPassed) return true;
+                std::size_t plain = std::string_view::npos;
+                return std::any_of(letters.begin(), letters.end(), [&](std::string_view last) {
+                    return !LastLettersDiffer(header, header.size(), last, plain);
+                });
             });
         if (!reader.ReadLine(line, overlong)) break;
         if (line.starts_with("[")) {
