@@ -23,7 +23,8 @@ void FileListBox::SetItems(const std::vector<std::string>& names) {
     std::vector<int> keepBytes;
     for (const auto& name : names) {
         shown.append(ShownName(name));
-        if (shown.back().toLocal8Bit() != QByteArrayView(name.data(), qsizetype(name.size())))
+        if (!IsAscii(name) &&
+            shown.back().toLocal8Bit() != QByteArrayView(name.data(), qsizetype(name.size())))
             keepBytes.push_back(static_cast<int>(shown.size() - 1));
     }
     addItems(shown);
