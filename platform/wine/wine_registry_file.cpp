@@ -515,8 +515,13 @@ std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
         std::optional<RegistryValueData> value;
     };
     std::vector<Answer> found(wanted.size());
+    // A key's views (Wow6432Node and the plain key) end alike: their letters are tried once.
     std::vector<std::string_view> letters;
-    for (const auto& key : wanted) letters.push_back(LastLetters(key));
+    for (const auto& key : wanted) {
+        const std::string_view last = LastLetters(key);
+        if (std::find(letters.begin(), letters.end(), last) == letters.end())
+            letters.push_back(last);
+    }
 
     if (in.rdbuf() == nullptr) return std::nullopt;
     LineReader reader(in.rdbuf());
