@@ -82,6 +82,7 @@ declare -A edition_prefix
 for edition in cwa steam remastered; do
     edition_prefix[$edition]=$("$build/bench/make_bench_install" "$build/startup-$edition" \
         "$megabytes" "$addons" --edition "$edition")
+    mkdir -p "$build/startup-$edition/home"
 done
 # Runs startup_timer on one start: `start <name>` prints "<seconds> <peak kB>".
 start() {
@@ -104,13 +105,14 @@ start() {
     fi
 }
 # `summary <file> <name>`: the median time, the mean of the fastest quarter and the median peak.
+# A start that mapped no window (its line has no figures) is left out.
 summary() {
-    awk -v p="$2" '$1 == p { print $2, $3 }' "$1" | sort -n | awk '
+    paste <(awk -v p="$2" '$1 == p && NF == 3 { print $2 }' "$1" | sort -n) \
+        <(awk -v p="$2" '$1 == p && NF == 3 { print $3 }' "$1" | sort -n) | awk '
         { t[NR] = $1; m[NR] = $2 }
         END {
             quarter = int((NR + 3) / 4); for (i = 1; i <= quarter; ++i) fast += t[i]
-            n = asort(m)
-            print t[int((NR + 1) / 2)], fast / quarter, m[int((n + 1) / 2)]
+            print t[int((NR + 1) / 2)], fast / quarter, m[int((NR + 1) / 2)]
         }'
 }
 linux_starts=(bare label list quellar brisvane quellar@cwa brisvane@cwa quellar@steam
@@ -190,7 +192,8 @@ for _ in $(seq 1 "$startup_rounds"); do
 done
 for program in bare quellar brisvane; do
     read -r median[$program] fast[$program] peak[$program] < <(summary "$results" "$program")
-    spread[$program]=$(awk -v p="$program" '$1 == p { print $2 * 1000 }' "$results" | sort -n |
+    spread[$program]=$(awk -v p="$program" '$1 == p && NF == 3 { print $2 * 1000 }' "$results" |
+        sort -n |
         awk '{ v[NR] = $1 } END { printf "%.0f-%.0f ms", v[1], v[NR] }')
 done
 echo "($addons addons; 'bare' is a window of the same Win32 layer with one list and one button: the"
