@@ -86,22 +86,22 @@ for edition in cwa steam remastered; do
 done
 # Runs startup_timer on one start: `start <name>` prints "<seconds> <peak kB>".
 start() {
-    local machine=$build/startup-install prefix=$retail_prefix program
+    local machine=$build/startup-install prefix=$retail_prefix command
     case $1 in
         *@*) machine=$build/startup-${1#*@} prefix=${edition_prefix[${1#*@}]} ;;
     esac
     case ${1%@*} in
-        bare) program=("$build/bench/bare_window") ;;
-        label) program=("$build/bench/bare_window" --label) ;;
-        list) program=("$build/bench/bare_window" --list) ;;
-        quellar) program=("$build/addon_manager/qt/quellar") ;;
-        brisvane) program=("$build/save_manager/qt/brisvane") ;;
+        bare) command=("$build/bench/bare_window") ;;
+        label) command=("$build/bench/bare_window" --label) ;;
+        list) command=("$build/bench/bare_window" --list) ;;
+        quellar) command=("$build/addon_manager/qt/quellar") ;;
+        brisvane) command=("$build/save_manager/qt/brisvane") ;;
     esac
     if [ -d "$prefix" ]; then
-        HOME="$machine/home" WINEPREFIX="$prefix" "$build/bench/startup_timer" "${program[@]}"
+        HOME="$machine/home" WINEPREFIX="$prefix" "$build/bench/startup_timer" "${command[@]}"
     else
         # The Remastered edition's machine has no Wine prefix at all.
-        (unset WINEPREFIX && HOME="$machine/home" "$build/bench/startup_timer" "${program[@]}")
+        (unset WINEPREFIX && HOME="$machine/home" "$build/bench/startup_timer" "${command[@]}")
     fi
 }
 # `summary <file> <name>`: the median time, the mean of the fastest quarter and the median peak.
@@ -123,7 +123,7 @@ for _ in $(seq 1 "$startup_rounds"); do
 done
 declare -A median fast peak
 for name in "${linux_starts[@]}"; do
-    read -r median[$name] fast[$name] peak[$name] < <(summary "$results" "$name")
+    read -r "median[$name]" "fast[$name]" "peak[$name]" < <(summary "$results" "$name")
 done
 rm -f "$results"
 echo "($megabytes MB system.reg, $addons addons; 'bare' is a Qt window with a title only, 'label' the"
@@ -140,7 +140,7 @@ done
 echo "--- a machine with only a later edition, against the same program's start on the retail game"
 echo "    (the same registry and addons; each row pays for every place looked at before the one"
 echo "    that holds the game)"
-printf "%-34s %9s %9s %11s %11s\n" start median fastest "median/retail" "fastest/retail"
+printf "%-42s %9s %9s %11s %11s\n" start median fastest "median/retail" "fastest/retail"
 for name in quellar@cwa brisvane@cwa quellar@steam brisvane@steam brisvane@remastered; do
     program=${name%@*}
     case ${name#*@} in
@@ -150,7 +150,7 @@ for name in quellar@cwa brisvane@cwa quellar@steam brisvane@steam brisvane@remas
     esac
     awk -v p="$program, $place" -v t="${median[$name]}" -v f="${fast[$name]}" \
         -v tr="${median[$program]}" -v fr="${fast[$program]}" \
-        'BEGIN { printf "%-34s %7.1fms %7.1fms %12.2fx %13.2fx\n", p, t * 1000, f * 1000,
+        'BEGIN { printf "%-42s %7.1fms %7.1fms %12.2fx %13.2fx\n", p, t * 1000, f * 1000,
                  t / tr, f / fr }'
 done
 
@@ -191,7 +191,7 @@ for _ in $(seq 1 "$startup_rounds"); do
     done
 done
 for program in bare quellar brisvane; do
-    read -r median[$program] fast[$program] peak[$program] < <(summary "$results" "$program")
+    read -r "median[$program]" "fast[$program]" "peak[$program]" < <(summary "$results" "$program")
     spread[$program]=$(awk -v p="$program" '$1 == p && NF == 3 { print $2 * 1000 }' "$results" |
         sort -n |
         awk '{ v[NR] = $1 } END { printf "%.0f-%.0f ms", v[1], v[NR] }')
