@@ -16,8 +16,8 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHARROWGATE_BUILD_BENCH
 cmake --build "$build" -j "$(nproc)" --target harrowgate_bench make_bench_install startup_timer \
     bare_window window_freeze quellar brisvane >/dev/null
 
-repetitions=5 rounds=15 filter='.'
-[ "$quick" -eq 1 ] && repetitions=3 rounds=5 filter='/1/|/1000/|/20/'
+repetitions=5 filter='.'
+[ "$quick" -eq 1 ] && repetitions=3 filter='/1/|/1000/|/20/'
 
 if [ "$startup_only" -eq 0 ]; then
     echo "=== file work and game lookup (median of $repetitions interleaved repetitions) ==="
@@ -55,7 +55,12 @@ if [ "$startup_only" -eq 0 ]; then
     "$build/bench/window_freeze" "$freeze_files" 2>/dev/null
 fi
 
-echo "=== start-up until the window is mapped (median of $rounds interleaved rounds) ==="
+# Start-up: every program started once per round, the rounds interleaved, so that a change of
+# the machine's load falls on all of them alike. The median and the mean of the fastest quarter
+# of each; the fastest starts are the ones least disturbed by other work.
+startup_rounds=${STARTUP_ROUNDS:-40}
+[ "$quick" -eq 1 ] && startup_rounds=8
+echo "=== start-up until the window is mapped ($startup_rounds interleaved rounds) ==="
 if [ -z "${DISPLAY:-}" ]; then
     source "$root/scripts/virtual-display.sh"
     start_virtual_display
@@ -67,40 +72,87 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 megabytes=10 addons=1000
 [ "$quick" -eq 1 ] && megabytes=1 addons=100
-WINEPREFIX=$("$build/bench/make_bench_install" "$build/startup-install" "$megabytes" "$addons")
-export WINEPREFIX
-results=$(mktemp)
-for _ in $(seq 1 "$rounds"); do
-    for program in bare label list quellar brisvane; do
-        case $program in
-            bare) command=("$build/bench/bare_window") ;;
-            label) command=("$build/bench/bare_window" --label) ;;
-            list) command=("$build/bench/bare_window" --list) ;;
-            quellar) command=("$build/addon_manager/qt/quellar") ;;
-            brisvane) command=("$build/save_manager/qt/brisvane") ;;
-        esac
-        echo "$program $("$build/bench/startup_timer" "${command[@]}")" >>"$results"
-    done
+# Each start sees a home of its own machine (the later editions keep their places there) and one
+# font cache, so that no start pays for a cache the others find made.
+export XDG_CACHE_HOME="$build/startup-cache"
+unset XDG_CONFIG_HOME XDG_DATA_HOME POSEIDON_USER_DIR
+retail_prefix=$("$build/bench/make_bench_install" "$build/startup-install" "$megabytes" "$addons")
+mkdir -p "$build/startup-install/home"
+declare -A edition_prefix
+for edition in cwa steam remastered; do
+    edition_prefix[$edition]=$("$build/bench/make_bench_install" "$build/startup-$edition" \
+        "$megabytes" "$addons" --edition "$edition")
+    mkdir -p "$build/startup-$edition/home"
 done
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-declare -A seconds peak
-for program in bare label list quellar brisvane; do
-    seconds[$program]=$(awk -v p="$program" '$1 == p { print $2 }' "$results" | median)
-    peak[$program]=$(awk -v p="$program" '$1 == p { print $3 }' "$results" | median)
+# Runs startup_timer on one start: `start <name>` prints "<seconds> <peak kB>".
+start() {
+    local machine=$build/startup-install prefix=$retail_prefix command
+    case $1 in
+        *@*) machine=$build/startup-${1#*@} prefix=${edition_prefix[${1#*@}]} ;;
+    esac
+    case ${1%@*} in
+        bare) command=("$build/bench/bare_window") ;;
+        label) command=("$build/bench/bare_window" --label) ;;
+        list) command=("$build/bench/bare_window" --list) ;;
+        quellar) command=("$build/addon_manager/qt/quellar") ;;
+        brisvane) command=("$build/save_manager/qt/brisvane") ;;
+    esac
+    if [ -d "$prefix" ]; then
+        HOME="$machine/home" WINEPREFIX="$prefix" "$build/bench/startup_timer" "${command[@]}"
+    else
+        # The Remastered edition's machine has no Wine prefix at all.
+        (unset WINEPREFIX && HOME="$machine/home" "$build/bench/startup_timer" "${command[@]}")
+    fi
+}
+# `summary <file> <name>`: the median time, the mean of the fastest quarter and the median peak.
+# A start that mapped no window (its line has no figures) is left out.
+summary() {
+    paste <(awk -v p="$2" '$1 == p && NF == 3 { print $2 }' "$1" | sort -n) \
+        <(awk -v p="$2" '$1 == p && NF == 3 { print $3 }' "$1" | sort -n) | awk '
+        { t[NR] = $1; m[NR] = $2 }
+        END {
+            quarter = int((NR + 3) / 4); for (i = 1; i <= quarter; ++i) fast += t[i]
+            print t[int((NR + 1) / 2)], fast / quarter, m[int((NR + 1) / 2)]
+        }'
+}
+linux_starts=(bare label list quellar brisvane quellar@cwa brisvane@cwa quellar@steam
+    brisvane@steam brisvane@remastered)
+results=$(mktemp)
+for _ in $(seq 1 "$startup_rounds"); do
+    for name in "${linux_starts[@]}"; do echo "$name $(start "$name")" >>"$results"; done
+done
+declare -A median fast peak
+for name in "${linux_starts[@]}"; do
+    read -r "median[$name]" "fast[$name]" "peak[$name]" < <(summary "$results" "$name")
 done
 rm -f "$results"
 echo "($megabytes MB system.reg, $addons addons; 'bare' is a Qt window with a title only, 'label' the"
 echo " same with one line of text, 'list' with one list of three lines and one button: the floor"
-echo " of the goal, 1.3x in time and memory)"
-printf "%-10s %9s %10s %14s %14s %14s\n" program time "peak kB" "/bare" "/label" "/list"
-for program in bare label list quellar brisvane; do
-    awk -v p="$program" -v t="${seconds[$program]}" -v m="${peak[$program]}" \
-        -v tb="${seconds[bare]}" -v tt="${seconds[label]}" -v tl="${seconds[list]}" \
-        -v mb="${peak[bare]}" -v mt="${peak[label]}" -v ml="${peak[list]}" \
-        'BEGIN { printf "%-10s %7.1fms %10d %6.2fx/%5.2fx %6.2fx/%5.2fx %6.2fx/%5.2fx\n",
-                 p, t * 1000, m, t / tb, m / mb, t / tt, m / mt, t / tl, m / ml }'
+echo " of the goal, 1.25x in time and 1.1x in memory; 'fastest' is the mean of the fastest quarter)"
+printf "%-10s %9s %9s %9s %11s %11s %11s\n" program median fastest "peak kB" "median/list" \
+    "fastest/list" "memory/list"
+for name in bare label list quellar brisvane; do
+    awk -v p="$name" -v t="${median[$name]}" -v f="${fast[$name]}" -v m="${peak[$name]}" \
+        -v tl="${median[list]}" -v fl="${fast[list]}" -v ml="${peak[list]}" \
+        'BEGIN { printf "%-10s %7.1fms %7.1fms %9d %10.2fx %11.2fx %10.2fx\n",
+                 p, t * 1000, f * 1000, m, t / tl, f / fl, m / ml }'
 done
-echo "(each ratio: time/peak memory)"
+echo "--- a machine with only a later edition, against the same program's start on the retail game"
+echo "    (the same registry and addons; each row pays for every place looked at before the one"
+echo "    that holds the game)"
+printf "%-42s %9s %9s %11s %11s\n" start median fastest "median/retail" "fastest/retail"
+for name in quellar@cwa brisvane@cwa quellar@steam brisvane@steam brisvane@remastered; do
+    program=${name%@*}
+    case ${name#*@} in
+        cwa) place="Cold War Assault's key" ;;
+        steam) place="a Steam library" ;;
+        remastered) place="a Remastered profile, no prefix" ;;
+    esac
+    awk -v p="$program, $place" -v t="${median[$name]}" -v f="${fast[$name]}" \
+        -v tr="${median[$program]}" -v fr="${fast[$program]}" \
+        'BEGIN { printf "%-42s %7.1fms %7.1fms %12.2fx %13.2fx\n", p, t * 1000, f * 1000,
+                 t / tr, f / fr }'
+done
 
 echo "=== the Windows programs under Wine: start-up until the window is mapped ==="
 windows_build="$root/build/bench-windows"
@@ -133,28 +185,30 @@ declare -A spread exe=(
     [brisvane]=$(find "$windows_build/save_manager/win32" -maxdepth 1 -iname 'brisvane.exe')
 )
 results=$(mktemp)
-for _ in $(seq 1 "$rounds"); do
+for _ in $(seq 1 "$startup_rounds"); do
     for program in bare quellar brisvane; do
         echo "$program $("$build/bench/startup_timer" "$wine" "${exe[$program]}")" >>"$results"
     done
 done
 for program in bare quellar brisvane; do
-    seconds[$program]=$(awk -v p="$program" '$1 == p { print $2 }' "$results" | median)
-    peak[$program]=$(awk -v p="$program" '$1 == p { print $3 }' "$results" | median)
-    spread[$program]=$(awk -v p="$program" '$1 == p { print $2 * 1000 }' "$results" | sort -n |
+    read -r "median[$program]" "fast[$program]" "peak[$program]" < <(summary "$results" "$program")
+    spread[$program]=$(awk -v p="$program" '$1 == p && NF == 3 { print $2 * 1000 }' "$results" |
+        sort -n |
         awk '{ v[NR] = $1 } END { printf "%.0f-%.0f ms", v[1], v[NR] }')
 done
-echo "($addons addons; 'bare' is a window of the same Win32 layer with one list and one button)"
-printf "%-10s %9s %14s %10s %9s %11s %s\n" program time spread "peak kB" "time/bare" \
-    "memory/bare" "stripped .exe"
+echo "($addons addons; 'bare' is a window of the same Win32 layer with one list and one button: the"
+echo " floor of the goal, 1.15x in time and 1.1x in memory; 'fastest' as above)"
+printf "%-10s %9s %9s %14s %9s %11s %12s %11s %s\n" program median fastest spread "peak kB" \
+    "median/bare" "fastest/bare" "memory/bare" "stripped .exe"
 for program in bare quellar brisvane; do
     stripped=$(mktemp)
     x86_64-w64-mingw32-strip -o "$stripped" "${exe[$program]}"
     size=$(stat -c %s "$stripped")
     rm -f "$stripped"
-    awk -v p="$program" -v t="${seconds[$program]}" -v m="${peak[$program]}" \
-        -v s="${spread[$program]}" -v tb="${seconds[bare]}" -v mb="${peak[bare]}" -v b="$size" \
-        'BEGIN { printf "%-10s %7.1fms %14s %10d %8.2fx %10.2fx %8.0f KB\n",
-                 p, t * 1000, s, m, t / tb, m / mb, b / 1024 }'
+    awk -v p="$program" -v t="${median[$program]}" -v f="${fast[$program]}" \
+        -v m="${peak[$program]}" -v s="${spread[$program]}" -v tb="${median[bare]}" \
+        -v fb="${fast[bare]}" -v mb="${peak[bare]}" -v b="$size" \
+        'BEGIN { printf "%-10s %7.1fms %7.1fms %14s %9d %10.2fx %11.2fx %10.2fx %8.0f KB\n",
+                 p, t * 1000, f * 1000, s, m, t / tb, f / fb, m / mb, b / 1024 }'
 done
 rm -f "$results"

@@ -5,10 +5,12 @@
 #include <limits.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -67,12 +69,40 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder.ends_with('/') ? folder + name : folder + "/" + name;
 }
 
+// Linux 6.13 reads an attribute relative to a folder's handle, without walking the folder's path
+// again for each file; the number is the same on every architecture's unified table.
+#ifndef SYS_getxattrat
+#define SYS_getxattrat 464
+#endif
+struct XattrArgs {
+    std::uint64_t value;
+    std::uint32_t size;
+    std::uint32_t flags;
+};
+std::atomic<bool> noGetxattrat{false};
+
+ssize_t ReadDosAttribute(int folderHandle, const std::string& folder, const std::string& name,
+                         char* value, std::size_t size) {
+    if (folderHandle >= 0 && !noGetxattrat.load(std::memory_order_relaxed)) {
+        XattrArgs args{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(size),
+                       0};
+        const long read = ::syscall(SYS_getxattrat, folderHandle, name.c_str(), 0, "user.DOSATTRIB",
+                                    &args, sizeof args);
+        // An older kernel, or a sandbox that refuses calls it does not know.
+        if (read >= 0 || (errno != ENOSYS && errno != EPERM)) return read;
+        noGetxattrat.store(true, std::memory_order_relaxed);
+    }
+    return ::getxattr(Join(folder, name).c_str(), "user.DOSATTRIB", value, size);
+}
+
 // Wine keeps DOS attributes as Samba does: the text "0x<hex>" in user.DOSATTRIB. Sets
-// `unsupported` when the file system keeps no user attributes at all.
-bool HasHiddenAttribute(const std::string& path, bool* unsupported = nullptr) {
+// `unsupported` when the file system keeps no user attributes at all. `folderHandle` is the
+// folder opened, or -1.
+bool HasHiddenAttribute(int folderHandle, const std::string& folder, const std::string& name,
+                        bool* unsupported = nullptr) {
     constexpr unsigned long kHiddenOrSystem = 0x2 | 0x4;
     char value[32] = {};
-    const ssize_t size = ::getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof(value) - 1);
+    const ssize_t size = ReadDosAttribute(folderHandle, folder, name, value, sizeof(value) - 1);
     if (size < 0 && unsupported != nullptr) *unsupported = errno == ENOTSUP;
     if (size <= 2 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return false;
     return (std::strtoul(value + 2, nullptr, 16) & kHiddenOrSystem) != 0;
@@ -96,10 +126,9 @@ std::size_t DirectoryReadCount() {
 }
 
 std::optional<DirectoryEntry> StatEntry(const std::string& folder, const std::string& name) {
-    const std::string path = Join(folder, name);
-    const auto info = StatPath(path);
+    const auto info = StatPath(Join(folder, name));
     if (!info) return std::nullopt;
-    return EntryFromStat(name, *info, HasHiddenAttribute(path));
+    return EntryFromStat(name, *info, HasHiddenAttribute(-1, folder, name));
 }
 
 bool WinePaths::Stamp::operator==(const Stamp& other) const {
@@ -218,7 +247,8 @@ void WinePaths::Reread(int watch, const std::string& name) {
             Remove(listing, name);
             continue;
         }
-        const bool attribute = listing.attributes && HasHiddenAttribute(Join(folder, name));
+        const bool attribute =
+            listing.attributes && HasHiddenAttribute(listing.handle, folder, name);
         Insert(listing, EntryFromStat(name, info, attribute));
     }
 }
@@ -350,7 +380,7 @@ WinePaths::Listing* WinePaths::Scan(const std::string& folder) {
         // Unwatched, the attribute is read whenever an entry is handed out (see Fresh).
         if (listing.watch >= 0 && listing.attributes) {
             bool unsupported = false;
-            item.hiddenAttribute = HasHiddenAttribute(Join(folder, name), &unsupported);
+            item.hiddenAttribute = HasHiddenAttribute(handle, folder, name, &unsupported);
             listing.attributes = !unsupported;
         }
         item.hidden = name.starts_with('.') || item.hiddenAttribute;
@@ -365,7 +395,7 @@ DirectoryEntry WinePaths::Fresh(const std::string& folder, const Listing& listin
     // hidden flag is read whenever an entry is handed out.
     if (listing.watch >= 0 || !listing.attributes) return entry;
     DirectoryEntry fresh = entry;
-    fresh.hiddenAttribute = HasHiddenAttribute(Join(folder, entry.name));
+    fresh.hiddenAttribute = HasHiddenAttribute(listing.handle, folder, entry.name);
     fresh.hidden = entry.name.starts_with('.') || fresh.hiddenAttribute;
     return fresh;
 }

@@ -71,8 +71,11 @@ class LineReader {
     }
 
     // Moves to the next line that starts with "[", a key's header, looking only for the
-    // bracket: the lines of other keys' values are not split at all.
-    void SkipToHeader() {
+    // bracket: the lines of other keys' values are not split at all. `mayMatch` (given the
+    // header up to its first "]") passes over headers that certainly name another key without
+    // splitting their lines either.
+    template <typename MayMatch>
+    void SkipToHeader(const MayMatch& mayMatch) {
         if (skipping_) return;  // the rest of an overlong line comes first
         for (;;) {
             const char* start = data_.get() + begin_;
@@ -82,8 +85,17 @@ class LineReader {
                 if (found == nullptr) break;
                 const std::size_t offset = static_cast<const char*>(found) - start;
                 if (offset == 0 ? atLineStart_ : start[offset - 1] == '\n') {
-                    begin_ += offset;
-                    return;
+                    // No header that starts before this "]" can end between: each ends at one.
+                    const void* close = std::memchr(start + offset, ']', available - offset);
+                    const std::size_t end =
+                        close ? static_cast<const char*>(close) - start : available;
+                    if (close == nullptr ||
+                        mayMatch(std::string_view(start + offset, end - offset))) {
+                        begin_ += offset;
+                        return;
+                    }
+                    at = end + 1;
+                    continue;
                 }
                 at = offset + 1;
             }
@@ -376,25 +388,52 @@ inline char UpperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
 }
 
+// Keys differ most in their last letters, which a header's escapes rarely reach: a key's last
+// (up to) 8 letters after its last backslash.
+std::string_view LastLetters(std::string_view key) {
+    std::size_t tail = 0;
+    while (tail < 8 && tail < key.size() && key[key.size() - 1 - tail] != '\\' &&
+           key[key.size() - 1 - tail] != ']') {
+        ++tail;
+    }
+    return key.substr(key.size() - tail);
+}
+
+// How many bytes before a header's "]" at `end` hold neither a backslash nor a line end, up to
+// 14: an escape spans at most five bytes after its backslash, so 8 letters need 6 more.
+std::size_t PlainBeforeBracket(std::string_view line, std::size_t end) {
+    std::size_t plain = 0;
+    while (plain < 14 && plain + 1 < end && line[end - 1 - plain] != '\\' &&
+           line[end - 1 - plain] != '\n') {
+        ++plain;
+    }
+    return plain;
+}
+
+// True when the last letters of a header whose "]" stands at `end` certainly differ from
+// `letters`. `plain` is PlainBeforeBracket's answer, worked out here when first needed (npos
+// until then): most headers differ in their very last letter.
+bool LastLettersDiffer(std::string_view line, std::size_t end, std::string_view letters,
+                       std::size_t& plain) {
+    if (letters.empty()) return false;
+    std::size_t k = 1;
+    while (k <= letters.size() &&
+           FoldAscii(line[end - k]) == FoldAscii(letters[letters.size() - k])) {
+        ++k;
+    }
+    if (k > letters.size()) return false;
+    if (plain == std::string_view::npos) plain = PlainBeforeBracket(line, end);
+    return plain >= letters.size() + 6;
+}
+
 // Compares a "[Key] stamp" header with a key name without decoding it, as long as it holds
 // plain ASCII and doubled backslashes, as Wine writes nearly every key: most headers differ
 // within their first few characters. Anything else is left to a full decode.
 HeaderMatch CompareHeader(std::string_view line, std::string_view wanted) {
-    // Keys differ most in their last letters: compare those first, where no escape can reach
-    // into them (an escape spans at most five bytes after its backslash).
-    const void* close = std::memchr(line.data(), ']', line.size());
-    const std::size_t end = close ? static_cast<const char*>(close) - line.data() : 0;
-    std::size_t tail = 0;
-    while (tail < 8 && tail < wanted.size() && wanted[wanted.size() - 1 - tail] != '\\' &&
-           wanted[wanted.size() - 1 - tail] != ']') {
-        ++tail;
-    }
-    if (tail > 0 && end > tail + 6 &&
-        line.substr(end - tail - 6, tail + 6).find('\\') == std::string_view::npos) {
-        for (std::size_t k = 1; k <= tail; ++k) {
-            if (FoldAscii(line[end - k]) != FoldAscii(wanted[wanted.size() - k]))
-                return HeaderMatch::No;
-        }
+    if (const void* close = std::memchr(line.data(), ']', line.size())) {
+        const std::size_t end = static_cast<const char*>(close) - line.data();
+        std::size_t plain = std::string_view::npos;
+        if (LastLettersDiffer(line, end, LastLetters(wanted), plain)) return HeaderMatch::No;
     }
     std::size_t at = 0;  // in `wanted`
     for (std::size_t i = 1; i < line.size(); ++i) {
@@ -476,6 +515,13 @@ std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
         std::optional<RegistryValueData> value;
     };
     std::vector<Answer> found(wanted.size());
+    // A key's views (Wow6432Node and the plain key) end alike: their letters are tried once.
+    std::vector<std::string_view> letters;
+    for (const auto& key : wanted) {
+        const std::string_view last = LastLetters(key);
+        if (std::find(letters.begin(), letters.end(), last) == letters.end())
+            letters.push_back(last);
+    }
 
     if (in.rdbuf() == nullptr) return std::nullopt;
     LineReader reader(in.rdbuf());
@@ -484,7 +530,16 @@ std::optional<RegistryValueData> FindWineRegistryValue(std::istream& in,
     constexpr std::size_t kNoSection = ~std::size_t{0};
     std::size_t section = kNoSection;  // index into `wanted` of the section being read
     for (;;) {
-        if (section == kNoSection) reader.SkipToHeader();
+        // Stopping early needs every header's place in the order; a full read needs only those
+        // that may name a wanted key.
+        if (section == kNoSection)
+            reader.SkipToHeader([&](std::string_view header) {
+                if (stopWhenPassed) return true;
+                std::size_t plain = std::string_view::npos;
+                return std::any_of(letters.begin(), letters.end(), [&](std::string_view last) {
+                    return !LastLettersDiffer(header, header.size(), last, plain);
+                });
+            });
         if (!reader.ReadLine(line, overlong)) break;
         if (line.starts_with("[")) {
             section = kNoSection;

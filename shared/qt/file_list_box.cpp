@@ -18,9 +18,17 @@ void FileListBox::SetItems(const std::vector<std::string>& names) {
     clear();
     QStringList shown;
     shown.reserve(static_cast<qsizetype>(names.size()));
-    for (const auto& name : names) shown.append(ShownName(name));
+    // Only a name its text would not give back keeps its bytes: a role set on an entry already
+    // in the list costs a change notice each, and the list is filled in one step.
+    std::vector<int> keepBytes;
+    for (const auto& name : names) {
+        shown.append(ShownName(name));
+        if (!IsAscii(name) &&
+            shown.back().toLocal8Bit() != QByteArrayView(name.data(), qsizetype(name.size())))
+            keepBytes.push_back(static_cast<int>(shown.size() - 1));
+    }
     addItems(shown);
-    for (int row = 0; row < count(); ++row)
+    for (const int row : keepBytes)
         item(row)->setData(kNameRole, QByteArray::fromStdString(names[std::size_t(row)]));
 }
 
@@ -44,7 +52,9 @@ void FileListBox::SetToolTip(const std::string& text) {
 
 std::string FileListBox::ItemText(int index) const {
     const QListWidgetItem* entry = item(index);
-    return entry != nullptr ? entry->data(kNameRole).toByteArray().toStdString() : std::string();
+    if (entry == nullptr) return {};
+    const QVariant bytes = entry->data(kNameRole);
+    return (bytes.isValid() ? bytes.toByteArray() : entry->text().toLocal8Bit()).toStdString();
 }
 
 void FileListBox::mousePressEvent(QMouseEvent* event) {

@@ -33,8 +33,8 @@ class FileListBox : public QListWidget, public FileListControl {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
-    // Each entry keeps its name's bytes: a name in another encoding (Latin-1 from an old archive)
-    // would not survive the round trip through the shown text.
+    // An entry whose text would not give its name's bytes back keeps them: a name in another
+    // encoding (Latin-1 from an old archive) does not survive the round trip.
     static constexpr int kNameRole = Qt::UserRole + 1;
 };
 

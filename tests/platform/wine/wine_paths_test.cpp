@@ -57,6 +57,24 @@ TEST_P(WinePathsTest, SeesWhatAnotherProgramChanges) {
     EXPECT_EQ(Visible(folder_), (Names{"a.fps", "d.fps", "e"}));
 }
 
+// The attributes of a folder's files are read through the folder's handle, each file by its
+// name in it: a link is judged by the file it leads to, as a path would be.
+TEST_P(WinePathsTest, FilesHiddenBeforeTheFirstReadStayHidden) {
+    const fs::path folder = temp_.path() / "Program Files" / "Opération" / "AddOns";
+    for (const char* name : {"a.pbo", "b.pbo", "c.pbo", "d.pbo"}) WriteFile(folder / name);
+    WriteFile(temp_.path() / "elsewhere.pbo");
+    if (!Hide(folder / "b.pbo", "0x2")) GTEST_SKIP() << "no user attributes on this file system";
+    ASSERT_TRUE(Hide(folder / "c.pbo", "0x4"));   // system counts as hidden
+    ASSERT_TRUE(Hide(folder / "d.pbo", "0x21"));  // archive and read-only do not
+    ASSERT_TRUE(Hide(temp_.path() / "elsewhere.pbo", "0x2"));
+    fs::create_symlink(temp_.path() / "elsewhere.pbo", folder / "link.pbo");
+    EXPECT_EQ(Visible(folder), (Names{"a.pbo", "d.pbo"}));
+    paths_.Begin();
+    const auto hidden = paths_.FindEntry(folder.string(), "B.PBO");
+    ASSERT_TRUE(hidden);
+    EXPECT_TRUE(hidden->hiddenAttribute);
+}
+
 TEST_P(WinePathsTest, AFolderMovedAwayIsNoLongerFoundWhereItWas) {
     WriteFile(folder_ / "save.fps");
     paths_.Begin();

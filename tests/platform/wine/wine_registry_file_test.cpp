@@ -140,6 +140,21 @@ TEST(WineRegistryFile, StopsWhereTheKeyWouldHaveBeen) {
     EXPECT_EQ(find("[Software] 1\n" + game, true), std::string("x\0", 2));
 }
 
+// Headers of other keys are passed over by their last letters, up to their bracket: a broken
+// header, or a bracket further on, must not carry the reading past the game's section.
+TEST(WineRegistryFile, HeadersPassedOverLeaveTheNextOneFound) {
+    const std::string game = std::string(kSection) + "\"MAIN\"=\"x\"\n";
+    for (const std::string between :
+         {"[Software\\\\No bracket on this line\n",
+          "[Software\\\\No bracket\n\"Note\"=\"text ] here\"\n",
+          "[Software\\\\No bracket\n\"Note\"=\"a bracket far into its line, past the last "
+          "letters]\"\n",
+          "[Software\\\\Other\\\\Operation Flashpoint] 1\n\"MAIN\"=\"other\"\n",
+          "[Software\\\\Codemasters\\\\Operation Flashpoint\\\\Sub] 1\n\"MAIN\"=\"sub\"\n"}) {
+        EXPECT_EQ(Find(kHeader + between + game, "MAIN"), std::string("x\0", 2)) << between;
+    }
+}
+
 TEST(WineRegistryFile, AHeaderWithATrailingBackslashNamesTheSameKey) {
     const std::string text = std::string(kHeader) +
                              "[Software\\\\Codemasters\\\\Operation Flashpoint\\\\] 1\n"
