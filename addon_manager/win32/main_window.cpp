@@ -10,7 +10,7 @@
 namespace harrowgate::quellar {
 namespace {
 
-constexpr WindowSpec kWindowSpec{"QuellarMain", 0, kDesignedCaption, kClientSize};
+constexpr WindowDesign kWindowDesign{"QuellarMain", 0, kDesignedCaption, kClientSize};
 // The controls were sized for the classic 8-point dialog font.
 constexpr int kDesignPoints = 8;
 
@@ -29,7 +29,7 @@ int IdIndex(int id, int first, std::size_t count) {
 }  // namespace
 
 Win32MainWindow::Win32MainWindow(FileOps& files, UserPrompts& prompts)
-    : Win32Window(kWindowSpec),
+    : Win32Window(kWindowDesign),
       markerBrush_(CreateSolidBrush(RGB(kMarkerRed, kMarkerGreen, kMarkerBlue))),
       font_(handle() != nullptr ? WindowDpi(handle()) : kDefaultDpi, kDesignPoints),
       toolTip_(CreateToolTip(handle())),

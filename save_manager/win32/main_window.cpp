@@ -11,8 +11,8 @@ namespace harrowgate::brisvane {
 namespace {
 
 // Shape1 is drawn by the window and moves with every size.
-constexpr WindowSpec kWindowSpec{"HarrowgateBrisvane", CS_HREDRAW | CS_VREDRAW, kCaption,
-                                 kClientSize};
+constexpr WindowDesign kWindowDesign{"HarrowgateBrisvane", CS_HREDRAW | CS_VREDRAW, kCaption,
+                                     kClientSize};
 // The designs were drawn for 8 points.
 constexpr int kFontPoints = 8;
 
@@ -55,7 +55,7 @@ HWND Make(HWND parent, ControlKind kind, int id, const ControlDesign& design,
 }  // namespace
 
 Win32MainWindow::Win32MainWindow(Services services)
-    : Win32Window(kWindowSpec),
+    : Win32Window(kWindowDesign),
       font_(handle() != nullptr ? WindowDpi(handle()) : kDefaultDpi, kFontPoints),
       File1_(BuildControls()),
       form_(*this, std::move(services)) {

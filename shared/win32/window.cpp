@@ -6,32 +6,32 @@
 namespace harrowgate {
 namespace {
 
-bool RegisterWindowClass(const WindowSpec& spec, WNDPROC procedure) {
+bool RegisterWindowClass(const WindowDesign& design, WNDPROC procedure) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    if (GetClassInfoExA(instance, spec.className, &windowClass)) return true;
-    windowClass.style = spec.classStyle;
+    if (GetClassInfoExA(instance, design.className, &windowClass)) return true;
+    windowClass.style = design.classStyle;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kProgramIconId));
     windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = spec.className;
+    windowClass.lpszClassName = design.className;
     return RegisterClassExA(&windowClass) != 0;
 }
 
 }  // namespace
 
-Win32Window::Win32Window(const WindowSpec& spec) {
-    if (!RegisterWindowClass(spec, Procedure)) return;
+Win32Window::Win32Window(const WindowDesign& design) {
+    if (!RegisterWindowClass(design, Procedure)) return;
     // Linked at WM_NCCREATE, so that handle() answers while the window is being made.
-    CreateWindowExA(0, spec.className, spec.caption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+    CreateWindowExA(0, design.className, design.caption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                     GetModuleHandleA(nullptr), this);
     if (window_ == nullptr) return;
     SetProgramIcons(window_);
-    SetClientSize(window_, spec.clientSize);
+    SetClientSize(window_, design.clientSize);
 }
 
 Win32Window::~Win32Window() {

@@ -9,7 +9,7 @@
 
 namespace harrowgate {
 
-struct WindowSpec {
+struct WindowDesign {
     const char* className;
     UINT classStyle;  // CS_HREDRAW | CS_VREDRAW for a window that draws by its size
     const char* caption;
@@ -28,7 +28,7 @@ class Win32Window {
   protected:
     // Makes the window hidden, at its client size, with the program's icons. Its messages go to
     // the system's default handling until Attach.
-    explicit Win32Window(const WindowSpec& spec);
+    explicit Win32Window(const WindowDesign& design);
     // From now on the handlers get the messages: call it once the object is whole.
     void Attach() { attached_ = true; }
     // Destroys the window without ending the message loop: closed by its owner, not the user.
