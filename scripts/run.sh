@@ -62,7 +62,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     # No desktop (a server or a fresh machine): use a virtual screen so the program still runs.
     export DISPLAY=:99
     if [ ! -S /tmp/.X11-unix/X99 ]; then
-        Xvfb "$DISPLAY" -screen 0 1024x768x24 >/dev/null 2>&1 &
+        Xvfb "$DISPLAY" -screen 0 1024x768x24 -noreset >/dev/null 2>&1 &
         sleep 1
     fi
     echo "No display found: the program runs on the virtual display $DISPLAY."

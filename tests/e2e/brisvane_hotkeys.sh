@@ -4,13 +4,14 @@
 #   brisvane_hotkeys.sh <brisvane> <quellar> <make_demo>
 set -euo pipefail
 brisvane=$1 quellar=$2 make_demo=$3
-[ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
-command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 77; }
+source "$(dirname "$0")/x_display.sh"
+need_x_display
 
 work=$(mktemp -d)
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
     rm -rf "$work"
 }
 trap cleanup EXIT

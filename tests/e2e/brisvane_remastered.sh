@@ -5,13 +5,13 @@
 #   brisvane_remastered.sh <brisvane> <make_demo>
 set -euo pipefail
 brisvane=$1 make_demo=$2
-[ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
-command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 77; }
+source "$(dirname "$0")/x_display.sh"
+need_x_display
 
 work=$(mktemp -d)
 program=
 cleanup() {
-    if [ -n "$program" ]; then kill "$program" 2>/dev/null || true; fi
+    if [ -n "$program" ]; then kill "$program" 2>/dev/null && wait "$program" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
