@@ -42,6 +42,27 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+struct StampedFile {
+    std::string name;
+    FileStamp stamp;
+};
+
+struct StampedFileList {
+    bool ok = true;
+    std::vector<StampedFile> files;
+    std::string error;
+};
+
+// A file opened for reading in parts: what an archive reader needs, with the stamp the file had
+// when opened, so that a reader of many files resolves and opens each once.
+class OpenedFile {
+  public:
+    virtual ~OpenedFile() = default;
+    virtual FileStamp stamp() const = 0;
+    // Up to `length` bytes from `offset`, fewer at the end of the file.
+    virtual FileContents Read(std::uint64_t offset, std::size_t length) = 0;
+};
+
 class FileOps {
   public:
     virtual ~FileOps() = default;
@@ -83,6 +104,14 @@ class FileOps {
     // Writes the whole file or leaves the old one as it was. An existing file keeps its
     // permissions, and a symbolic link stays a link: its target is written.
     virtual FileResult WriteFile(const std::string& path, std::string_view bytes) = 0;
+
+    // ListFiles with each file's stamp, as StatFile gives it; a file gone meanwhile is left out.
+    // The backends answer from the listing and the folder they hold open.
+    virtual StampedFileList ListStampedFiles(const std::string& folder, const std::string& pattern);
+    // A file that could be opened by name (hidden or not), opened for reading; nothing for a
+    // folder or a name that is not there, with the reason in `error` when given.
+    virtual std::unique_ptr<OpenedFile> OpenFile(const std::string& path,
+                                                 std::string* error = nullptr);
 };
 
 std::unique_ptr<FileOps> MakeSystemFileOps();

@@ -37,10 +37,10 @@ void ClassIncludes::AddArchive(const std::string& path, ByteSource& source, PboL
 ClassIncludes::Archive* ClassIncludes::ArchiveAt(const std::string& path) {
     if (const auto found = archives_.find(path); found != archives_.end()) return &found->second;
     if (files_ == nullptr) return nullptr;
-    const auto stamp = files_->StatFile(path);
-    if (!stamp) return nullptr;
+    auto file = files_->OpenFile(path);
+    if (!file) return nullptr;
     Archive archive;
-    archive.owned = std::make_unique<FileSource>(*files_, path, stamp->size);
+    archive.owned = std::make_unique<FileSource>(std::move(file));
     archive.source = archive.owned.get();
     archive.listing = ReadPboListing(*archive.source);
     if (!archive.listing.ok) return nullptr;

@@ -205,9 +205,10 @@ std::string WalkClasses(std::string_view text, OnClass onClass, OnWord onWord, O
 }
 
 // A binarized file's tree, or why it cannot be read.
-ClassFileNames FromRap(std::string_view bytes, ClassFileNames (*namesOf)(const ClassBody&)) {
+ClassFileNames FromRap(std::string_view bytes, ClassFileNames (*namesOf)(const ClassBody&),
+                       bool (*keepTop)(std::string_view)) {
     // Patch names and mission lists lie in the file's top-level classes and just below.
-    const RapTree tree = ReadRap(bytes, 1);
+    const RapTree tree = ReadRap(bytes, 1, keepTop);
     if (!tree.ok) return {false, {}, tree.error};
     return namesOf(tree.root);
 }
@@ -219,6 +220,10 @@ bool IsMissionClass(std::string_view name) {
         if (EqualsIgnoringCase(name, mission)) return true;
     }
     return false;
+}
+
+bool IsPatchesClass(std::string_view name) {
+    return EqualsIgnoringCase(name, "CfgPatches");
 }
 
 class UniqueNames {
@@ -276,7 +281,7 @@ ClassFileNames MissionAddonNamesOf(const ClassBody& root) {
 }
 
 ClassFileNames ReadCfgPatchesNames(std::string_view text) {
-    if (IsBinarizedClassFile(text)) return FromRap(text, CfgPatchesNamesOf);
+    if (IsBinarizedClassFile(text)) return FromRap(text, CfgPatchesNamesOf, IsPatchesClass);
     UniqueNames names;
     bool complete = false;
     const auto inPatches = [](const std::vector<Frame>& frames) {
@@ -296,7 +301,7 @@ ClassFileNames ReadCfgPatchesNames(std::string_view text) {
 }
 
 ClassFileNames ReadMissionAddonNames(std::string_view text) {
-    if (IsBinarizedClassFile(text)) return FromRap(text, MissionAddonNamesOf);
+    if (IsBinarizedClassFile(text)) return FromRap(text, MissionAddonNamesOf, IsMissionClass);
     UniqueNames names;
     std::string arrayError;
     const std::string error = WalkClasses(
@@ -322,7 +327,7 @@ ClassFileNames ReadMissionAddonNames(std::string_view text) {
 
 bool LooksLikeMissionText(std::string_view text) {
     if (IsBinarizedClassFile(text)) {
-        const RapTree tree = ReadRap(text, 1);
+        const RapTree tree = ReadRap(text, 1, IsMissionClass);
         return std::any_of(tree.root.classes.begin(), tree.root.classes.end(),
                            [](const ClassBody& top) { return IsMissionClass(top.name); });
     }

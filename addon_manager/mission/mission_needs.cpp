@@ -122,9 +122,10 @@ MissionAddonNames ReadMissionNeeds(FileOps& files, const std::string& missionPat
         path = JoinPath(missionPath, kMissionFile);
         if (!files.StatFile(path)) return Failure(missionPath, "no mission.sqm in this folder");
     }
-    const auto stamp = files.StatFile(path);
-    if (!stamp) return Failure(path, kFileNotFound);
-    FileSource source(files, path, stamp->size);
+    std::string error;
+    auto file = files.OpenFile(path, &error);
+    if (!file) return Failure(path, error);
+    FileSource source(std::move(file));
     ClassIncludes includes(&files, gamePath);
     return NamesOf(source, path, includes);
 }
@@ -143,9 +144,9 @@ bool LooksLikeMission(std::string_view bytes) {
 
 bool IsMission(FileOps& files, const std::string& path) {
     if (files.FolderExists(path)) return files.StatFile(JoinPath(path, kMissionFile)).has_value();
-    const auto stamp = files.StatFile(path);
-    if (!stamp) return false;
-    FileSource source(files, path, stamp->size);
+    auto file = files.OpenFile(path);
+    if (!file) return false;
+    FileSource source(std::move(file));
     ClassIncludes includes(&files, {});
     return IsMissionSource(source, path, includes);
 }
@@ -198,10 +199,12 @@ ClassFileNames ConfigNames(const std::string& bytes, const std::string& where,
 }
 
 // Every config of the archive, in any folder of it; the configs' bytes together are bounded.
-ReadNames ReadArchiveNames(FileOps& files, const std::string& gamePath, const std::string& path,
-                           std::uint64_t size) {
+ReadNames ReadArchiveNames(FileOps& files, const std::string& gamePath, const std::string& path) {
     ReadNames read;
-    FileSource source(files, path, size);
+    std::string error;
+    auto file = files.OpenFile(path, &error);
+    if (!file) return {{}, path + ": " + error, true};
+    FileSource source(std::move(file));
     PboListing listing = ReadPboListing(source);
     if (!listing.ok) return {{}, path + ": a damaged archive: " + listing.error, true};
     std::optional<ClassIncludes> lookup;
@@ -253,7 +256,7 @@ const PatchIndex::Kept& PatchIndex::Names(const std::string& key, const std::str
     auto found = kept_.find(key);
     if (found == kept_.end()) {
         ++filesRead_;
-        ReadNames read = archive ? ReadArchiveNames(files_, gamePath_, path, size)
+        ReadNames read = archive ? ReadArchiveNames(files_, gamePath_, path)
                                  : ReadConfigNames(files_, path, size);
         found = kept_
                     .emplace(key, Kept{std::move(read.names), std::move(read.problem), read.damaged,
@@ -264,49 +267,72 @@ const PatchIndex::Kept& PatchIndex::Names(const std::string& key, const std::str
     return found->second;
 }
 
-std::vector<PatchIndex::Listed> PatchIndex::ListConfigFiles() {
-    std::vector<Listed> listed;
+std::vector<PatchIndex::Found> PatchIndex::FindConfigFiles() {
+    std::vector<Found> found;
+    found.reserve(found_.size());
     for (std::size_t folder = 0; folder < kAddonFolders.size(); ++folder) {
         if (!IsAddonFolder(folder)) continue;
         const std::string path = gamePath_ + kAddonFolders[folder].subPath;
-        std::vector<std::pair<std::string, std::string>> names;  // folded stem, name
         for (const char* pattern : {"*.pbo", "*.pbx"}) {
-            for (auto& name : files_.ListFiles(path, pattern).names) {
-                names.emplace_back(FoldCase(Stem(name)), std::move(name));
+            for (auto& file : files_.ListStampedFiles(path, pattern).files) {
+                found.push_back({folder, std::move(file)});
             }
         }
-        std::sort(names.begin(), names.end());
-        for (auto& [stem, name] : names) {
-            std::string file = JoinPath(path, name);
-            const auto stamp = files_.StatFile(file);
-            if (!stamp) continue;
-            // Without the last letter, so that a switched addon keeps what was read of it.
-            std::string key = std::to_string(folder) + "|" + stem + "|" +
-                              std::to_string(stamp->size) + "|" + std::to_string(stamp->modified);
-            listed.push_back(
-                {folder, std::move(name), std::move(file), std::move(key), stamp->size});
+    }
+    for (const char* config : kGameConfigs) {
+        if (const auto stamp = files_.StatFile(gamePath_ + config)) {
+            found.push_back({kGameConfig, {config, *stamp}});
         }
     }
-    for (const char* config : {"\\bin\\config.cpp", "\\bin\\config.bin", "\\res\\bin\\config.cpp",
-                               "\\res\\bin\\config.bin"}) {
-        std::string file = gamePath_ + config;
-        const auto stamp = files_.StatFile(file);
-        if (!stamp) continue;
-        std::string key = std::string("game|") + config + "|" + std::to_string(stamp->size) + "|" +
-                          std::to_string(stamp->modified);
-        listed.push_back({kGameConfig, {}, std::move(file), std::move(key), stamp->size});
+    return found;
+}
+
+std::vector<PatchIndex::Listed> PatchIndex::ListConfigFiles(std::vector<Found> found) {
+    // Each folder's addons by name without extension, so that the key of an addon switched
+    // on or off stays; the game's configs after them.
+    std::vector<std::pair<std::string, std::size_t>> order;  // folded stem, index into `found`
+    order.reserve(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (found[i].folder != kGameConfig)
+            order.emplace_back(FoldCase(Stem(found[i].file.name)), i);
+    }
+    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        const Found& x = found[a.second];
+        const Found& y = found[b.second];
+        if (x.folder != y.folder) return x.folder < y.folder;
+        return a.first != b.first ? a.first < b.first : x.file.name < y.file.name;
+    });
+    std::vector<Listed> listed;
+    listed.reserve(found.size());
+    for (auto& [stem, i] : order) {
+        Found& file = found[i];
+        const std::string path = gamePath_ + kAddonFolders[file.folder].subPath;
+        // Without the last letter, so that a switched addon keeps what was read of it.
+        std::string key = std::to_string(file.folder) + "|" + stem + "|" +
+                          std::to_string(file.file.stamp.size) + "|" +
+                          std::to_string(file.file.stamp.modified);
+        std::string host = JoinPath(path, file.file.name);
+        listed.push_back({file.folder, std::move(file.file.name), std::move(host), std::move(key),
+                          file.file.stamp.size});
+    }
+    for (auto& file : found) {
+        if (file.folder != kGameConfig) continue;
+        const std::string& config = file.file.name;
+        std::string key = "game|" + config + "|" + std::to_string(file.file.stamp.size) + "|" +
+                          std::to_string(file.file.stamp.modified);
+        listed.push_back(
+            {kGameConfig, {}, gamePath_ + config, std::move(key), file.file.stamp.size});
     }
     return listed;
 }
 
 void PatchIndex::Refresh() {
-    std::vector<Listed> listed = ListConfigFiles();
+    std::vector<Found> found = FindConfigFiles();
     // Unchanged names, sizes and times: what was read and looked up still stands.
-    std::string signature;
-    for (const auto& file : listed) signature += file.key + "|" + file.name + "\n";
-    if (refreshed_ && signature == signature_) return;
+    if (refreshed_ && found == found_) return;
     refreshed_ = true;
-    signature_ = std::move(signature);
+    found_ = found;
+    std::vector<Listed> listed = ListConfigFiles(std::move(found));
     for (auto& entry : kept_) entry.second.seen = false;
     addons_.clear();
     gameNames_.clear();

@@ -3,6 +3,7 @@
 // player must still fetch. Addon names are read once and kept while a file's size and time stay.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -100,7 +101,22 @@ class PatchIndex {
     };
     static constexpr std::size_t kGameConfig = static_cast<std::size_t>(-1);
 
-    std::vector<Listed> ListConfigFiles();
+    // A file as found: its folder and name (kGameConfig and the path below the game's folder for
+    // the game's own configs), and its stamp.
+    struct Found {
+        std::size_t folder = 0;
+        StampedFile file;
+        bool operator==(const Found& other) const {
+            return folder == other.folder && file.name == other.file.name &&
+                   file.stamp == other.file.stamp;
+        }
+    };
+    static constexpr std::array<const char*, 4> kGameConfigs{
+        "\\bin\\config.cpp", "\\bin\\config.bin", "\\res\\bin\\config.cpp",
+        "\\res\\bin\\config.bin"};
+
+    std::vector<Found> FindConfigFiles();
+    std::vector<Listed> ListConfigFiles(std::vector<Found> found);
     const Kept& Names(const std::string& key, const std::string& path, std::uint64_t size,
                       bool archive);
     void BuildLookups();
@@ -115,7 +131,7 @@ class PatchIndex {
     std::unordered_map<std::string, std::vector<std::size_t>> namedLike_;
     std::unordered_set<std::string> gameDeclares_;  // folded
     std::size_t filesRead_ = 0;
-    std::string signature_;  // of the files the last refresh found
+    std::vector<Found> found_;  // by the last refresh
     bool refreshed_ = false;
 };
 

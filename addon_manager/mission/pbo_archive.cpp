@@ -119,7 +119,7 @@ FileContents FileSource::Read(std::uint64_t offset, std::size_t length) {
             return {true, kept_.substr(from, std::min(length, available)), {}};
         }
     }
-    FileContents read = files_.ReadFilePart(path_, offset, length);
+    FileContents read = file_->Read(offset, length);
     if (read.ok) {
         kept_ = read.bytes;
         keptOffset_ = offset;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,18 +43,17 @@ class MemorySource final : public ByteSource {
     std::string_view bytes_;
 };
 
-// A file of `size` bytes (as its stamp said) read through the file layer, part by part. The last
-// part read is kept: a small file's data often lies within the first part read of its header.
+// An opened file, of the size its stamp said when opened, read part by part. The last part read
+// is kept: a small file's data often lies within the first part read of its header.
 class FileSource final : public ByteSource {
   public:
-    FileSource(FileOps& files, std::string path, std::uint64_t size)
-        : files_(files), path_(std::move(path)), size_(size) {}
+    explicit FileSource(std::unique_ptr<OpenedFile> file)
+        : file_(std::move(file)), size_(file_->stamp().size) {}
     std::uint64_t size() const override { return size_; }
     FileContents Read(std::uint64_t offset, std::size_t length) override;
 
   private:
-    FileOps& files_;
-    std::string path_;
+    std::unique_ptr<OpenedFile> file_;
     std::uint64_t size_;
     std::string kept_;
     std::uint64_t keptOffset_ = 0;

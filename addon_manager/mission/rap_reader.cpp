@@ -11,8 +11,8 @@ constexpr std::string_view kSignature("\0raP\x04\0\0\0", 8);
 // names only, their bodies checked and let go, so that a config's many vehicles cost no memory.
 class RapParser {
   public:
-    RapParser(std::string_view bytes, std::size_t keepDepth)
-        : bytes_(bytes), pos_(kSignature.size()), keepDepth_(keepDepth) {}
+    RapParser(std::string_view bytes, std::size_t keepDepth, bool (*keepTop)(std::string_view))
+        : bytes_(bytes), pos_(kSignature.size()), keepDepth_(keepDepth), keepTop_(keepTop) {}
 
     bool Root(ClassBody& root) {
         std::string_view name;
@@ -160,7 +160,7 @@ class RapParser {
                 std::string_view name;
                 if (!Token(name)) return false;
                 ClassBody* inner = nullptr;
-                if (body != nullptr) {
+                if (body != nullptr && (depth > 0 || keepTop_ == nullptr || keepTop_(name))) {
                     inner = &body->classes.emplace_back();
                     inner->name.assign(name);
                 }
@@ -191,6 +191,7 @@ class RapParser {
     std::string_view bytes_;
     std::size_t pos_;
     std::size_t keepDepth_;
+    bool (*keepTop_)(std::string_view);
     std::vector<std::string_view> strings_;
     std::string error_;
 };
@@ -206,13 +207,14 @@ bool IsBinarizedClassFile(std::string_view bytes) {
     return bytes.substr(0, 4) == kSignature.substr(0, 4);
 }
 
-RapTree ReadRap(std::string_view bytes, std::size_t keepDepth) {
+RapTree ReadRap(std::string_view bytes, std::size_t keepDepth,
+                bool (*keepTop)(std::string_view name)) {
     RapTree tree;
     if (bytes.substr(0, kSignature.size()) != kSignature) {
         // The same signature with 0 after it opens the later games' files, laid out otherwise.
         return {false, {}, "binarized (raP) in a layout other than this game's"};
     }
-    RapParser parser(bytes, keepDepth);
+    RapParser parser(bytes, keepDepth, keepTop);
     if (!parser.Root(tree.root))
         return {false, {}, "binarized (raP) and damaged: " + parser.error()};
     return tree;

@@ -38,8 +38,10 @@ inline constexpr std::size_t kMaxRapDepth = 256;
 bool IsBinarizedClassFile(std::string_view bytes);
 
 // The classes down to `keepDepth` below the file's own with their values; those one level deeper
-// by name only (their bodies are read and checked, not kept).
-RapTree ReadRap(std::string_view bytes, std::size_t keepDepth = kMaxRapDepth);
+// by name only (their bodies are read and checked, not kept). With `keepTop`, only the top-level
+// classes it accepts are kept at all.
+RapTree ReadRap(std::string_view bytes, std::size_t keepDepth = kMaxRapDepth,
+                bool (*keepTop)(std::string_view name) = nullptr);
 
 // The strings of `value`, nested arrays flattened, in order.
 std::vector<std::string> StringsOf(const ClassValue& value);

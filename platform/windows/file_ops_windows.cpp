@@ -91,25 +91,96 @@ std::string Folder(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+std::uint64_t Joined(DWORD upper, DWORD lower) {
+    return (static_cast<std::uint64_t>(upper) << 32) | lower;
+}
+
+FileStamp StampOf(DWORD sizeHigh, DWORD sizeLow, const FILETIME& written) {
+    return FileStamp{
+        Joined(sizeHigh, sizeLow),
+        static_cast<std::int64_t>(Joined(written.dwHighDateTime, written.dwLowDateTime))};
+}
+
+class WindowsOpenedFile final : public OpenedFile {
+  public:
+    WindowsOpenedFile(Handle file, FileStamp stamp) : file_(std::move(file)), stamp_(stamp) {}
+    FileStamp stamp() const override { return stamp_; }
+    FileContents Read(std::uint64_t offset, std::size_t length) override;
+
+  private:
+    Handle file_;
+    FileStamp stamp_;
+};
+
+// Up to `length` bytes from `offset` of a file of `total` bytes.
+FileContents ReadAt(HANDLE file, std::uint64_t total, std::uint64_t offset, std::size_t length) {
+    FileContents contents;
+    if (offset >= total) return contents;
+    length = static_cast<std::size_t>(std::min<std::uint64_t>(length, total - offset));
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN))
+        return {false, {}, Describe(GetLastError())};
+    contents.bytes.resize(length);
+    std::size_t done = 0;
+    DWORD got = 0;
+    while (done < length &&
+           ::ReadFile(file, contents.bytes.data() + done,
+                      static_cast<DWORD>(std::min<std::size_t>(length - done, 1u << 30)), &got,
+                      nullptr) &&
+           got > 0) {
+        done += got;
+    }
+    contents.bytes.resize(done);
+    return contents;
+}
+
+FileContents WindowsOpenedFile::Read(std::uint64_t offset, std::size_t length) {
+    return ReadAt(file_.get(), stamp_.size, offset, length);
+}
+
 class WindowsFileOps final : public FileOps {
   public:
     FileList ListFiles(const std::string& folder, const std::string& pattern) override {
-        if (!FolderExists(folder)) return {false, {}, kPathNotFound};
         FileList list;
-        ++directoryReads;
-        WIN32_FIND_DATAA data;
-        HANDLE find = FindFirstFileA((folder + "\\" + pattern).c_str(), &data);
-        if (find == INVALID_HANDLE_VALUE) return list;
-        do {
-            // Short 8.3 names make "*.pbo" also find "x.pbox"; only the long name counts.
-            if ((data.dwFileAttributes & kNotListed) == 0 &&
-                MatchesPattern(data.cFileName, pattern)) {
-                list.names.push_back(data.cFileName);
-            }
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
+        const bool found = Find(folder, pattern, [&](const WIN32_FIND_DATAA& data) {
+            list.names.push_back(data.cFileName);
+        });
+        if (!found) return {false, {}, kPathNotFound};
         SortIgnoringCase(list.names);
         return list;
+    }
+
+    // The search already brings each file's size and time.
+    StampedFileList ListStampedFiles(const std::string& folder,
+                                     const std::string& pattern) override {
+        StampedFileList list;
+        const bool found = Find(folder, pattern, [&](const WIN32_FIND_DATAA& data) {
+            list.files.push_back({data.cFileName, StampOf(data.nFileSizeHigh, data.nFileSizeLow,
+                                                          data.ftLastWriteTime)});
+        });
+        if (!found) return {false, {}, kPathNotFound};
+        std::vector<std::pair<std::string, StampedFile>> keyed;
+        keyed.reserve(list.files.size());
+        for (auto& file : list.files) keyed.emplace_back(FoldCase(file.name), std::move(file));
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second.name < b.second.name;
+        });
+        for (std::size_t i = 0; i < keyed.size(); ++i) list.files[i] = std::move(keyed[i].second);
+        return list;
+    }
+
+    std::unique_ptr<OpenedFile> OpenFile(const std::string& path, std::string* error) override {
+        Handle file = OpenForReading(path);
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!file || !GetFileInformationByHandle(file.get(), &info) ||
+            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            if (error != nullptr)
+                *error = file || !FilePresent(path) ? kFileNotFound : kPermissionDenied;
+            return nullptr;
+        }
+        return std::make_unique<WindowsOpenedFile>(
+            std::move(file), StampOf(info.nFileSizeHigh, info.nFileSizeLow, info.ftLastWriteTime));
     }
 
     FileList ListFolders(const std::string& folder) override {
@@ -206,26 +277,7 @@ class WindowsFileOps final : public FileOps {
         if (!file) return {false, {}, FilePresent(path) ? kPermissionDenied : kFileNotFound};
         LARGE_INTEGER size{};
         if (!GetFileSizeEx(file.get(), &size)) return {false, {}, Describe(GetLastError())};
-        FileContents contents;
-        const auto total = static_cast<std::uint64_t>(size.QuadPart);
-        if (offset >= total) return contents;
-        length = static_cast<std::size_t>(std::min<std::uint64_t>(length, total - offset));
-        LARGE_INTEGER at{};
-        at.QuadPart = static_cast<LONGLONG>(offset);
-        if (!SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN))
-            return {false, {}, Describe(GetLastError())};
-        contents.bytes.resize(length);
-        std::size_t done = 0;
-        DWORD got = 0;
-        while (done < length &&
-               ::ReadFile(file.get(), contents.bytes.data() + done,
-                          static_cast<DWORD>(std::min<std::size_t>(length - done, 1u << 30)), &got,
-                          nullptr) &&
-               got > 0) {
-            done += got;
-        }
-        contents.bytes.resize(done);
-        return contents;
+        return ReadAt(file.get(), static_cast<std::uint64_t>(size.QuadPart), offset, length);
     }
 
     std::optional<FileStamp> StatFile(const std::string& path) override {
@@ -234,12 +286,7 @@ class WindowsFileOps final : public FileOps {
             (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
             return std::nullopt;
         }
-        const auto high = [](DWORD upper, DWORD lower) {
-            return (static_cast<std::uint64_t>(upper) << 32) | lower;
-        };
-        return FileStamp{high(data.nFileSizeHigh, data.nFileSizeLow),
-                         static_cast<std::int64_t>(high(data.ftLastWriteTime.dwHighDateTime,
-                                                        data.ftLastWriteTime.dwLowDateTime))};
+        return StampOf(data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
     }
 
     FileResult WriteFile(const std::string& path, std::string_view bytes) override {
@@ -261,6 +308,27 @@ class WindowsFileOps final : public FileOps {
             return failure;
         }
         return FileResult::Success();
+    }
+
+  private:
+    // Visits the ordinary, non-hidden files of `folder` matching `pattern`; false when the
+    // folder is not there.
+    template <typename Visit>
+    bool Find(const std::string& folder, const std::string& pattern, Visit visit) {
+        if (!FolderExists(folder)) return false;
+        ++directoryReads;
+        WIN32_FIND_DATAA data;
+        HANDLE find = FindFirstFileA((folder + "\\" + pattern).c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) return true;
+        do {
+            // Short 8.3 names make "*.pbo" also find "x.pbox"; only the long name counts.
+            if ((data.dwFileAttributes & kNotListed) == 0 &&
+                MatchesPattern(data.cFileName, pattern)) {
+                visit(data);
+            }
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+        return true;
     }
 };
 

@@ -77,6 +77,49 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
     return 0;
 }
 
+FileStamp StampOf(const struct stat& info) {
+    return FileStamp{
+        static_cast<std::uint64_t>(info.st_size),
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+// Up to `length` bytes from `offset` of an open file, fewer at its end.
+FileContents ReadAt(int fd, std::uint64_t size, std::uint64_t offset, std::size_t length) {
+    length = offset >= size
+                 ? 0
+                 : static_cast<std::size_t>(std::min<std::uint64_t>(length, size - offset));
+    FileContents contents;
+    contents.bytes.resize(length);
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, contents.bytes.data() + done, length - done,
+                                  static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return {false, {}, DescribeErrno(errno)};
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    contents.bytes.resize(done);
+    return contents;
+}
+
+class PosixOpenedFile final : public OpenedFile {
+  public:
+    PosixOpenedFile(int fd, FileStamp stamp) : fd_(fd), stamp_(stamp) {}
+    ~PosixOpenedFile() override { ::close(fd_); }
+    PosixOpenedFile(const PosixOpenedFile&) = delete;
+    PosixOpenedFile& operator=(const PosixOpenedFile&) = delete;
+
+    FileStamp stamp() const override { return stamp_; }
+    FileContents Read(std::uint64_t offset, std::size_t length) override {
+        return ReadAt(fd_, stamp_.size, offset, length);
+    }
+
+  private:
+    int fd_;
+    FileStamp stamp_;
+};
+
 class PosixFileOps final : public FileOps {
   public:
     explicit PosixFileOps(std::string prefix) : paths_(std::move(prefix)) {}
@@ -218,30 +261,13 @@ class PosixFileOps final : public FileOps {
         if (!file) return {false, {}, kFileNotFound};
         const int fd = ::open(file->Host().c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return {false, {}, DescribeErrno(errno)};
-        FileContents contents;
         struct stat info {};
-        if (::fstat(fd, &info) == 0 && info.st_size >= 0) {
-            const auto size = static_cast<std::uint64_t>(info.st_size);
-            length = offset >= size
-                         ? 0
-                         : static_cast<std::size_t>(std::min<std::uint64_t>(length, size - offset));
-        }
-        contents.bytes.resize(length);
-        std::size_t done = 0;
-        while (done < length) {
-            const ssize_t n = ::pread(fd, contents.bytes.data() + done, length - done,
-                                      static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                const int error = errno;
-                ::close(fd);
-                return {false, {}, DescribeErrno(error)};
-            }
-            if (n == 0) break;
-            done += static_cast<std::size_t>(n);
-        }
+        // Unknown size: read until the end.
+        const std::uint64_t size = ::fstat(fd, &info) == 0 && info.st_size >= 0
+                                       ? static_cast<std::uint64_t>(info.st_size)
+                                       : offset + length;
+        FileContents contents = ReadAt(fd, size, offset, length);
         ::close(fd);
-        contents.bytes.resize(done);
         return contents;
     }
 
@@ -251,9 +277,60 @@ class PosixFileOps final : public FileOps {
         if (!file) return std::nullopt;
         struct stat info {};
         if (::stat(file->Host().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-        return FileStamp{
-            static_cast<std::uint64_t>(info.st_size),
-            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+        return StampOf(info);
+    }
+
+    StampedFileList ListStampedFiles(const std::string& folder,
+                                     const std::string& pattern) override {
+        paths_.Begin();
+        const auto host = paths_.ResolveFolder(folder);
+        if (!host) return {false, {}, kPathNotFound};
+        const int handle = paths_.FolderHandle(*host);
+        if (handle < 0) return {false, {}, kPathNotFound};
+        StampedFileList list;
+        const std::string wanted = pattern.substr(0, pattern.find('\0'));
+        paths_.VisitEntries(*host, [&](const DirectoryEntry& entry) {
+            if (!entry.regular || entry.hidden || !MatchesPattern(entry.name, wanted)) return;
+            // Relative to the folder held open: no path walk per file.
+            struct stat info {};
+            if (::fstatat(handle, entry.name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode)) {
+                list.files.push_back({entry.name, StampOf(info)});
+            }
+        });
+        return list;
+    }
+
+    std::unique_ptr<OpenedFile> OpenFile(const std::string& path, std::string* error) override {
+        paths_.Begin();
+        const auto fail = [&](std::string reason) -> std::unique_ptr<OpenedFile> {
+            if (error != nullptr) *error = std::move(reason);
+            return nullptr;
+        };
+        const auto parent = paths_.ResolveParent(path);
+        if (!parent.ok) return fail(kFileNotFound);
+        const int handle = paths_.FolderHandle(parent.folder);
+        if (handle < 0) return fail(kFileNotFound);
+        // The name as written, where it is a file, is the one a search ignoring case finds
+        // first: opened straight away, without a look at the listing.
+        struct stat info {};
+        int fd = ::openat(handle, parent.name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+            ::close(fd);
+            fd = -1;
+            errno = ENOENT;
+        }
+        if (fd < 0 && errno != ENOENT) return fail(DescribeErrno(errno));
+        if (fd < 0) {
+            const auto file = FindFile(path);
+            if (!file) return fail(kFileNotFound);
+            fd = ::openat(handle, file->entry.name.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return fail(DescribeErrno(errno));
+            if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+                ::close(fd);
+                return fail(kFileNotFound);
+            }
+        }
+        return std::make_unique<PosixOpenedFile>(fd, StampOf(info));
     }
 
     FileResult WriteFile(const std::string& path, std::string_view bytes) override {

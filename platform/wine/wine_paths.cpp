@@ -421,6 +421,11 @@ std::optional<DirectoryEntry> WinePaths::FindEntry(const std::string& folder,
     return std::move(matches.front());
 }
 
+int WinePaths::FolderHandle(const std::string& folder) {
+    const Listing* listing = CurrentListing(folder);
+    return listing == nullptr ? -1 : listing->handle;
+}
+
 bool WinePaths::VisitEntries(const std::string& folder,
                              const std::function<void(const DirectoryEntry&)>& visit) {
     Listing* listing = CurrentListing(folder);

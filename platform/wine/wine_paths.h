@@ -56,6 +56,9 @@ class WinePaths {
     std::optional<DirectoryEntry> FindEntry(const std::string& folder, const std::string& name);
     // Every entry of `folder` named `name` in any letter case, the exact spelling first.
     std::vector<DirectoryEntry> FindAllCases(const std::string& folder, const std::string& name);
+    // The folder held open (O_PATH), for calls relative to it without a path walk; -1 when it
+    // cannot be read. Valid until the next operation.
+    int FolderHandle(const std::string& folder);
     // Every entry of `folder`, sorted ignoring case (then by bytes). False when it cannot be read.
     bool VisitEntries(const std::string& folder,
                       const std::function<void(const DirectoryEntry&)>& visit);
