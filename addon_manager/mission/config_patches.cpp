@@ -166,6 +166,7 @@ struct Frame {
 
 // Walks the text's classes and braces, calling `onClass` for each class body opened (with the
 // frames around it) and `onWord` for each other word, which may take tokens from the lexer.
+// `onClose` is given the text after each closing brace and ends the walk by returning false.
 // Fails on unbalanced braces, a class header that does not end, or nesting beyond the limit.
 template <typename OnClass, typename OnWord, typename OnClose>
 std::string WalkClasses(std::string_view text, OnClass onClass, OnWord onWord, OnClose onClose) {
@@ -191,7 +192,8 @@ std::string WalkClasses(std::string_view text, OnClass onClass, OnWord onWord, O
             frames.push_back({});
         } else if (token.Is('}')) {
             if (frames.empty()) return "a closing brace without its class";
-            onClose(frames);
+            const auto after = static_cast<std::size_t>(token.text.data() - text.data()) + 1;
+            if (!onClose(frames, text.substr(after))) return {};
             frames.pop_back();
         } else if (token.kind == TokenKind::Word) {
             onWord(frames, token, lexer);
@@ -220,6 +222,12 @@ bool IsMissionClass(std::string_view name) {
         if (EqualsIgnoringCase(name, mission)) return true;
     }
     return false;
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return std::search(text.begin(), text.end(), word.begin(), word.end(),
+                       [&](char a, char b) { return fold(a) == fold(b); }) != text.end();
 }
 
 bool IsPatchesClass(std::string_view name) {
@@ -293,8 +301,11 @@ ClassFileNames ReadCfgPatchesNames(std::string_view text) {
             if (frames.size() == 2 && inPatches(frames)) names.Add(frames[1].className);
         },
         [](const std::vector<Frame>&, const Token&, Lexer&) {},
-        [&](const std::vector<Frame>& frames) {
-            if (frames.size() == 1 && inPatches(frames)) complete = true;
+        [&](const std::vector<Frame>& frames, std::string_view rest) {
+            if (frames.size() != 1 || !inPatches(frames)) return true;
+            complete = true;
+            // What follows is other classes (vehicles, weapons…), unless CfgPatches comes again.
+            return ContainsIgnoringCase(rest, "CfgPatches");
         });
     if (!error.empty() && !complete) return {false, {}, error};
     return {true, names.Take(), {}};
@@ -319,7 +330,7 @@ ClassFileNames ReadMissionAddonNames(std::string_view text) {
             lexer.Next();
             arrayError = ReadArray(lexer, names);
         },
-        [](const std::vector<Frame>&) {});
+        [](const std::vector<Frame>&, std::string_view) { return true; });
     if (!arrayError.empty()) return {false, {}, arrayError};
     if (!error.empty()) return {false, {}, error};
     return {true, names.Take(), {}};

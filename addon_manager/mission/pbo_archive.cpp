@@ -70,7 +70,11 @@ class HeaderReader {
         FileContents more =
             source_.Read(buffer_.size(), static_cast<std::size_t>(end - buffer_.size()));
         if (!more.ok) return Fail(more.error);
-        buffer_ += more.bytes;
+        if (buffer_.empty()) {
+            buffer_ = std::move(more.bytes);
+        } else {
+            buffer_ += more.bytes;
+        }
         if (position_ + bytes > buffer_.size())
             return Fail("the archive ends inside its list of files");
         return true;

@@ -12,7 +12,9 @@ constexpr std::string_view kSignature("\0raP\x04\0\0\0", 8);
 class RapParser {
   public:
     RapParser(std::string_view bytes, std::size_t keepDepth, bool (*keepTop)(std::string_view))
-        : bytes_(bytes), pos_(kSignature.size()), keepDepth_(keepDepth), keepTop_(keepTop) {}
+        : bytes_(bytes), pos_(kSignature.size()), keepDepth_(keepDepth), keepTop_(keepTop) {
+        strings_.reserve(64);
+    }
 
     bool Root(ClassBody& root) {
         std::string_view name;
