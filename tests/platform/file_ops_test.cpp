@@ -171,5 +171,49 @@ TEST_F(FileOpsTest, AStampFollowsSizeAndWriteTimeButNotTheName) {
     EXPECT_FALSE(files_->StatFile(Addon("folder.pbo")).has_value());
 }
 
+// A reader of many archives takes each file's stamp from the listing and reads through one open
+// file: both must agree with what the single operations say.
+TEST_F(FileOpsTest, StampedListingsAgreeWithListAndStamp) {
+    for (const char* name : {"b.pbo", "A.PBO", "hidden.pbo", "d.pbx"}) {
+        WriteFile(install_.addons() / name, name);
+    }
+    const bool hidden = fixtures::MarkHidden(install_.addons() / "hidden.pbo");
+    fs::create_directory(install_.addons() / "folder.pbo");
+    const auto stamped = files_->ListStampedFiles(Addons(), "*.pbo");
+    ASSERT_TRUE(stamped.ok);
+    Names names;
+    for (const auto& file : stamped.files) {
+        names.push_back(file.name);
+        EXPECT_EQ(file.stamp, files_->StatFile(Addon(file.name))) << file.name;
+    }
+    EXPECT_EQ(names, files_->ListFiles(Addons(), "*.pbo").names);
+    EXPECT_EQ(names.size(), hidden ? 2u : 3u);
+    const auto missing = files_->ListStampedFiles(install_.gamePath() + "\\gone", "*.pbo");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.error, "Path not found");
+}
+
+TEST_F(FileOpsTest, AnOpenedFileReadsPartsAndKeepsItsStamp) {
+    WriteFile(install_.addons() / "Mine.PBO", std::string("0123456789\0z", 12));
+    std::string error;
+    const auto file = files_->OpenFile(Addon("mine.pbo"), &error);
+    ASSERT_NE(file, nullptr) << error;
+    EXPECT_EQ(file->stamp(), files_->StatFile(Addon("Mine.PBO")));
+    EXPECT_EQ(file->Read(2, 3).bytes, "234");
+    EXPECT_EQ(file->Read(9, 100).bytes, std::string("9\0z", 3));
+    EXPECT_EQ(file->Read(50, 4).bytes, "");
+    // Renamed while open, as when the player switches the addon: the open file still reads.
+    ASSERT_TRUE(files_->Rename(Addon("Mine.PBO"), Addon("Mine.pbx")).ok);
+    EXPECT_EQ(file->Read(0, 4).bytes, "0123");
+
+    fs::create_directory(install_.addons() / "folder.pbo");
+    for (const char* absent : {"none.pbo", "folder.pbo"}) {
+        error.clear();
+        EXPECT_EQ(files_->OpenFile(Addon(absent), &error), nullptr) << absent;
+        EXPECT_EQ(error, "File not found") << absent;
+    }
+    EXPECT_EQ(files_->OpenFile(install_.gamePath() + "\\gone\\a.pbo"), nullptr);
+}
+
 }  // namespace
 }  // namespace harrowgate
