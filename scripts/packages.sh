@@ -2,7 +2,7 @@
 HARROWGATE_PACKAGES=(
     cmake g++ make pkg-config clang-format git
     libgtest-dev googletest libbenchmark-dev
-    qt6-base-dev libx11-dev libxi-dev libyaml-cpp-dev fonts-dejavu-core
+    qt6-base-dev libx11-dev libxi-dev libyaml-dev fonts-dejavu-core
     xvfb xauth xdotool desktop-file-utils imagemagick
     dpkg-dev lintian appstream
     clang libclang-rt-14-dev

@@ -1,15 +1,18 @@
 #include "prefix_search.h"
 
 #include <sys/stat.h>
-#include <yaml-cpp/yaml.h>
+#include <yaml.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "game_location.h"
@@ -24,6 +27,54 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxConfigBytes = 1 << 20;
 constexpr const char* kNotRegistered = "the game is not registered in it";
+
+// The value of `key` in a mapping node; null when the node is no mapping or has no such key.
+yaml_node_t* MappingValue(yaml_document_t& document, yaml_node_t* node, std::string_view key) {
+    if (node == nullptr || node->type != YAML_MAPPING_NODE) return nullptr;
+    for (auto* pair = node->data.mapping.pairs.start; pair < node->data.mapping.pairs.top; ++pair) {
+        const yaml_node_t* name = yaml_document_get_node(&document, pair->key);
+        if (name != nullptr && name->type == YAML_SCALAR_NODE &&
+            std::string_view(reinterpret_cast<const char*>(name->data.scalar.value),
+                             name->data.scalar.length) == key) {
+            return yaml_document_get_node(&document, pair->value);
+        }
+    }
+    return nullptr;
+}
+
+struct LutrisGame {
+    std::optional<std::string> prefix;  // game: prefix:, when it is there
+    std::string error;                  // why the file cannot be read
+};
+
+// A Lutris game's settings (YAML, written by Lutris) and the Wine prefix they name. Read with
+// libyaml: a C++ YAML library cost three quarters of a megabyte at every start, and this is
+// the only YAML either program reads.
+LutrisGame ReadLutrisGame(const fs::path& path) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return {std::nullopt, std::strerror(errno)};
+    LutrisGame game;
+    yaml_parser_t parser;
+    yaml_parser_initialize(&parser);
+    yaml_parser_set_input_file(&parser, in);
+    yaml_document_t document;
+    if (yaml_parser_load(&parser, &document) == 0) {
+        game.error = std::string(parser.problem != nullptr ? parser.problem : "not YAML") +
+                     " at line " + std::to_string(parser.problem_mark.line + 1);
+    } else {
+        yaml_node_t* root = yaml_document_get_root_node(&document);
+        const yaml_node_t* prefix =
+            MappingValue(document, MappingValue(document, root, "game"), "prefix");
+        if (prefix != nullptr && prefix->type == YAML_SCALAR_NODE) {
+            game.prefix.emplace(reinterpret_cast<const char*>(prefix->data.scalar.value),
+                                prefix->data.scalar.length);
+        }
+        yaml_document_delete(&document);
+    }
+    yaml_parser_delete(&parser);
+    std::fclose(in);
+    return game;
+}
 
 class Search {
   public:
@@ -211,15 +262,11 @@ class Search {
             if (games.empty()) Looked(Home(below), "Lutris", "no games there");
             std::sort(games.begin(), games.end());
             for (const auto& game : games) {
-                try {
-                    const YAML::Node config = YAML::LoadFile(game.string());
-                    const YAML::Node prefix = config["game"]["prefix"];
-                    if (prefix && prefix.IsScalar()) {
-                        Consider(Expanded(prefix.as<std::string>()), "Lutris: " + Slug(game));
-                    }
-                } catch (const YAML::Exception& problem) {
-                    Problem(Shown(game) + " (Lutris) cannot be read (" + problem.what() +
-                            "); skipped");
+                const LutrisGame read = ReadLutrisGame(game);
+                if (!read.error.empty()) {
+                    Problem(Shown(game) + " (Lutris) cannot be read (" + read.error + "); skipped");
+                } else if (read.prefix) {
+                    Consider(Expanded(*read.prefix), "Lutris: " + Slug(game));
                 }
             }
         }
