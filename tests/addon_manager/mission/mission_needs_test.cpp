@@ -11,6 +11,7 @@
 #include "faulty_file_ops.h"
 #include "mission_builder.h"
 #include "pbo_builder.h"
+#include "rap_builder.h"
 #include "temp_folder.h"
 
 namespace harrowgate {
@@ -221,6 +222,57 @@ TEST_F(NeedsReportTest, ReadsEachAddonOnceWhileItsSizeAndTimeStay) {
     fs::remove(jam);
     EXPECT_EQ(Check({"jam_weapons2"}).needs[0].state, NeedState::Missing);
     EXPECT_EQ(index_.addons().size(), 4u);
+}
+
+// Enough archives to be read on two threads: binarized and text configs, stored and packed,
+// configs that include a file of their archive (read where the file layer may be used) and
+// damaged archives, each answered as if read one by one.
+TEST_F(NeedsReportTest, ManyArchivesAreReadAsOneByOne) {
+    constexpr int kCount = 150;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string name = "many_" + std::to_string(i);
+        std::string archive;
+        switch (i % 5) {
+            case 0:
+                archive = BuildPbo(
+                    {{"config.bin", fixtures::BuildRap(fixtures::RapClass(
+                                        {}, {fixtures::RapClass(
+                                                "CfgPatches", {fixtures::RapClass(name, {})})}))}});
+                break;
+            case 1:
+                archive = BuildPbo({{"config.cpp", Patches({name}), Packing::Compressed}});
+                break;
+            case 2:
+                archive =
+                    BuildPbo({{"names.h", "#define NAME " + name + "\r\n"},
+                              {"config.cpp", "#include \"names.h\"\r\n" + Patches({"NAME"})}});
+                break;
+            case 3:
+                archive = i % 10 == 3 ? std::string("damaged\0", 8)
+                                      : BuildPbo({{"x\\config.cpp", Patches({name, name + "b"})}});
+                break;
+            default:
+                archive = BuildPbo({{"data\\model.p3d", "no config"}});
+                break;
+        }
+        WriteFile(install_.addons() / ("many" + std::to_string(i) + ".pbo"), archive);
+    }
+    Check({});
+    EXPECT_EQ(index_.filesRead(), 7u + kCount);
+    int seen = 0;
+    for (const auto& addon : index_.addons()) {
+        if (!addon.file.name.starts_with("many")) continue;
+        ++seen;
+        const int i = std::stoi(addon.file.name.substr(4));
+        const std::string name = "many_" + std::to_string(i);
+        const Names expected = i % 5 == 4    ? Names{}
+                               : i % 5 != 3  ? Names{name}
+                               : i % 10 == 3 ? Names{}
+                                             : Names{name, name + "b"};
+        EXPECT_EQ(addon.names, expected) << addon.file.name;
+        EXPECT_EQ(addon.damaged, i % 10 == 3) << addon.file.name << ": " << addon.problem;
+    }
+    EXPECT_EQ(seen, kCount);
 }
 
 TEST_F(NeedsReportTest, SwitchesOnTheSwitchedOffProvidersInTheirOwnFolders) {
