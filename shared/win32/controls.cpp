@@ -413,8 +413,28 @@ void Win32ListBox::UpdateHorizontalExtent() {
     if (dc == nullptr) return;
     const auto font = reinterpret_cast<HFONT>(Send(WM_GETFONT, 0, 0));
     HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
+    // One width per byte, summed, finds the few names that may be widest; only those are
+    // measured, instead of a round through the font engine for each of thousands.
+    INT widths[256] = {};
+    const bool perByte = GetCharWidth32A(dc, 0, 255, widths) != 0;
+    std::vector<LONG> estimates;
+    LONG widestEstimate = 0;
+    LONG widestByte = 1;
+    if (perByte) {
+        for (const INT width : widths) widestByte = std::max<LONG>(widestByte, width);
+        estimates.reserve(names_.size());
+        for (const auto& name : names_) {
+            LONG sum = 0;
+            for (const char c : name) sum += widths[static_cast<unsigned char>(c)];
+            estimates.push_back(sum);
+            widestEstimate = std::max(widestEstimate, sum);
+        }
+    }
     LONG widest = 0;
-    for (const auto& name : names_) {
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        // Kerning and overhang move a sum by little: a margin of two of the widest letters.
+        if (perByte && estimates[i] + 2 * widestByte < widestEstimate) continue;
+        const auto& name = names_[i];
         SIZE size{};
         if (GetTextExtentPoint32A(dc, name.data(), static_cast<int>(name.size()), &size))
             widest = std::max(widest, size.cx);

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -299,6 +300,23 @@ TEST_F(Win32ListBoxTest, ScrollsSidewaysToTheEndOfTheLongestName) {
     SetControlFont(list_->handle(), larger.handle());
     EXPECT_GT(extent(), wide) << "measured again in a larger font";
     SetControlFont(list_->handle(), font_.handle());
+
+    // The widest name is not the one of most letters, and no name is left unmeasured that
+    // could be the widest: the extent is that of the widest name as the font draws it.
+    const std::vector<std::string> mixed{std::string(40, 'i') + ".pbo", "WMWMWMWMWMWMWM.pbo",
+                                         "WMWMWMWMWMWMWi.pbo", "short.pbo"};
+    list_->SetItems(mixed);
+    HDC dc = GetDC(list_->handle());
+    HGDIOBJ previous = SelectObject(dc, font_.handle());
+    LONG widest = 0;
+    for (const auto& name : mixed) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc, name.data(), static_cast<int>(name.size()), &size);
+        widest = std::max(widest, size.cx);
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(list_->handle(), dc);
+    EXPECT_EQ(extent(), widest + 2 * GetSystemMetrics(SM_CXEDGE) + 4);
 }
 
 TEST_F(Win32ListBoxTest, HoldsThirtyThousandNames) {
