@@ -1,7 +1,6 @@
 // What every backend can answer through its other operations; the backends do these faster.
 #include "file_ops.h"
 
-#include <mutex>
 #include <utility>
 
 namespace harrowgate {
@@ -12,11 +11,7 @@ class PartReader final : public OpenedFile {
     PartReader(FileOps& files, std::string path, FileStamp stamp)
         : files_(files), path_(std::move(path)), stamp_(stamp) {}
     FileStamp stamp() const override { return stamp_; }
-    // Files opened so may be read on several threads at once; the operations they go through
-    // are not made for that.
     FileContents Read(std::uint64_t offset, std::size_t length) override {
-        static std::mutex reading;
-        const std::lock_guard lock(reading);
         return files_.ReadFilePart(path_, offset, length);
     }
 

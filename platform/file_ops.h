@@ -54,8 +54,7 @@ struct StampedFileList {
 };
 
 // A file opened for reading in parts: what an archive reader needs, with the stamp the file had
-// when opened, so that a reader of many files resolves and opens each once. Different opened
-// files may be read on different threads at once.
+// when opened, so that a reader of many files resolves and opens each once.
 class OpenedFile {
   public:
     virtual ~OpenedFile() = default;

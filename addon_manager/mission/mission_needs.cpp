@@ -1,12 +1,7 @@
 #include "mission_needs.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
 #include <functional>
-#include <memory>
-#include <system_error>
-#include <thread>
 
 #include "class_preprocessor.h"
 #include "config_patches.h"
@@ -203,17 +198,18 @@ ClassFileNames ConfigNames(const std::string& bytes, const std::string& where,
     return ReadCfgPatchesNames(pre.text);
 }
 
-// Every config of an opened archive, in any folder of it; the configs' bytes together are
-// bounded. Without `files` nothing is looked up: a config with directives sets `needsFiles`
-// and the reading ends there, to be done again where the file layer may be used.
-ReadNames ReadOpenedArchiveNames(FileSource& source, const std::string& path, FileOps* files,
-                                 const std::string& gamePath, bool* needsFiles = nullptr) {
+// Every config of the archive, in any folder of it; the configs' bytes together are bounded.
+ReadNames ReadArchiveNames(FileOps& files, const std::string& gamePath, const std::string& path) {
     ReadNames read;
+    std::string error;
+    auto file = files.OpenFile(path, &error);
+    if (!file) return {{}, path + ": " + error, true};
+    FileSource source(std::move(file));
     PboListing listing = ReadPboListing(source);
     if (!listing.ok) return {{}, path + ": a damaged archive: " + listing.error, true};
     std::optional<ClassIncludes> lookup;
     const auto includes = [&]() -> ClassIncludes& {
-        if (!lookup) lookup.emplace(files, gamePath).AddArchive(path, source, listing);
+        if (!lookup) lookup.emplace(&files, gamePath).AddArchive(path, source, listing);
         return *lookup;
     };
     std::uint64_t total = 0;
@@ -231,11 +227,6 @@ ReadNames ReadOpenedArchiveNames(FileSource& source, const std::string& path, Fi
             read.damaged = true;
             continue;
         }
-        if (files == nullptr && !IsBinarizedClassFile(config.bytes) &&
-            config.bytes.find('#') != std::string::npos) {
-            *needsFiles = true;
-            return read;
-        }
         ClassFileNames names =
             ConfigNames(config.bytes, ClassIncludes::InArchive(path, entry.name), includes);
         if (!names.ok) {
@@ -245,14 +236,6 @@ ReadNames ReadOpenedArchiveNames(FileSource& source, const std::string& path, Fi
         Append(read, std::move(names.names));
     }
     return read;
-}
-
-ReadNames ReadArchiveNames(FileOps& files, const std::string& gamePath, const std::string& path) {
-    std::string error;
-    auto file = files.OpenFile(path, &error);
-    if (!file) return {{}, path + ": " + error, true};
-    FileSource source(std::move(file));
-    return ReadOpenedArchiveNames(source, path, &files, gamePath);
 }
 
 ReadNames ReadConfigNames(FileOps& files, const std::string& path, std::uint64_t size) {
@@ -343,61 +326,6 @@ std::vector<PatchIndex::Listed> PatchIndex::ListConfigFiles(std::vector<Found> f
     return listed;
 }
 
-void PatchIndex::ReadInParallel(const std::vector<Listed>& listed) {
-    std::vector<const Listed*> unread;
-    for (const auto& file : listed) {
-        if (file.folder != kGameConfig && !kept_.contains(file.key)) unread.push_back(&file);
-    }
-    if (unread.size() < kParallelFrom || std::thread::hardware_concurrency() < 2) return;
-    // The file layer is used on this thread only: the files are opened here, a batch at a time
-    // (each batch holds its files open), and read on two threads.
-    constexpr std::size_t kBatch = 128;
-    for (std::size_t start = 0; start < unread.size(); start += kBatch) {
-        const std::size_t count = std::min(kBatch, unread.size() - start);
-        std::vector<std::unique_ptr<FileSource>> sources(count);
-        std::vector<ReadNames> reads(count);
-        std::vector<char> done(count, 0);
-        for (std::size_t i = 0; i < count; ++i) {
-            std::string error;
-            if (auto file = files_.OpenFile(unread[start + i]->file, &error)) {
-                sources[i] = std::make_unique<FileSource>(std::move(file));
-            } else {
-                reads[i] = {{}, unread[start + i]->file + ": " + error, true};
-                done[i] = 1;
-            }
-        }
-        std::atomic<std::size_t> next{0};
-        const auto work = [&] {
-            for (std::size_t i; (i = next++) < count;) {
-                if (done[i]) continue;
-                bool needsFiles = false;
-                try {
-                    reads[i] = ReadOpenedArchiveNames(*sources[i], unread[start + i]->file, nullptr,
-                                                      gamePath_, &needsFiles);
-                    done[i] = needsFiles ? 0 : 1;
-                } catch (const std::exception&) {
-                    done[i] = 0;  // read again below, where a failure reaches the caller
-                }
-            }
-        };
-        std::thread helper;
-        try {
-            helper = std::thread(work);
-        } catch (const std::system_error&) {
-            // No second thread: this one reads them all.
-        }
-        work();
-        if (helper.joinable()) helper.join();
-        for (std::size_t i = 0; i < count; ++i) {
-            const Listed& file = *unread[start + i];
-            if (!done[i]) continue;  // Names() reads it on this thread
-            ++filesRead_;
-            kept_.emplace(file.key, Kept{std::move(reads[i].names), std::move(reads[i].problem),
-                                         reads[i].damaged, false});
-        }
-    }
-}
-
 void PatchIndex::Refresh() {
     std::vector<Found> found = FindConfigFiles();
     // Unchanged names, sizes and times: what was read and looked up still stands.
@@ -406,7 +334,6 @@ void PatchIndex::Refresh() {
     found_ = found;
     std::vector<Listed> listed = ListConfigFiles(std::move(found));
     for (auto& entry : kept_) entry.second.seen = false;
-    ReadInParallel(listed);
     addons_.clear();
     gameNames_.clear();
     gameProblems_.clear();

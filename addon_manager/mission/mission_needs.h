@@ -100,7 +100,6 @@ class PatchIndex {
         std::uint64_t size = 0;
     };
     static constexpr std::size_t kGameConfig = static_cast<std::size_t>(-1);
-    static constexpr std::size_t kParallelFrom = 64;
 
     // A file as found: its folder and name (kGameConfig and the path below the game's folder for
     // the game's own configs), and its stamp.
@@ -120,9 +119,6 @@ class PatchIndex {
     std::vector<Listed> ListConfigFiles(std::vector<Found> found);
     const Kept& Names(const std::string& key, const std::string& path, std::uint64_t size,
                       bool archive);
-    // Reads the archives nothing is kept of on two threads, where there are enough of them to
-    // pay for the second thread; what cannot be read so is left to Names().
-    void ReadInParallel(const std::vector<Listed>& listed);
     void BuildLookups();
 
     FileOps& files_;

@@ -224,10 +224,9 @@ TEST_F(NeedsReportTest, ReadsEachAddonOnceWhileItsSizeAndTimeStay) {
     EXPECT_EQ(index_.addons().size(), 4u);
 }
 
-// Enough archives to be read on two threads: binarized and text configs, stored and packed,
-// configs that include a file of their archive (read where the file layer may be used) and
-// damaged archives, each answered as if read one by one.
-TEST_F(NeedsReportTest, ManyArchivesAreReadAsOneByOne) {
+// Archives of every kind side by side: binarized and text configs, stored and packed, configs
+// that include a file of their archive, archives without a config and damaged ones.
+TEST_F(NeedsReportTest, ManyArchivesOfEveryKindAreEachAnsweredForThemselves) {
     constexpr int kCount = 150;
     for (int i = 0; i < kCount; ++i) {
         const std::string name = "many_" + std::to_string(i);
