@@ -179,6 +179,13 @@ for number in $(seq 1 "$addons"); do : >"$game/AddOns/addon$number.pbo"; done
 "$wineserver" -w
 "$wineserver" -p
 trap '"$wineserver" -k 2>/dev/null || true; kill ${virtual_display:-} 2>/dev/null || true' EXIT
+# And one Wine window open throughout, as the game's is while the save manager runs: otherwise
+# each start waits for Wine's desktop process to start again, some 50 to 100 ms that are Wine's
+# and vary from start to start.
+"$wine" "$(find "$windows_build/bench/win32" -name '*.exe' | head -1)" >/dev/null 2>&1 &
+keeper=$!
+trap '"$wineserver" -k 2>/dev/null || true; kill $keeper ${virtual_display:-} 2>/dev/null || true' EXIT
+sleep 3
 declare -A spread exe=(
     [bare]=$(find "$windows_build/bench/win32" -name '*.exe' | head -1)
     [quellar]=$(find "$windows_build/addon_manager/win32" -maxdepth 1 -iname 'quellar.exe')
