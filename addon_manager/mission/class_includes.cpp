@@ -1,6 +1,8 @@
 #include "class_includes.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "addon_catalogue.h"
 #include "name_matching.h"
@@ -18,6 +20,27 @@ std::string Backslashed(std::string path) {
 std::string FolderOf(const std::string& path) {
     const auto slash = path.find_last_of('\\');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// "." and ".." steps taken, as the game's file system takes them; nothing when ".." would
+// leave the beginning (the archive's top, or the bank path's start), which nothing answers.
+std::optional<std::string> Stepped(const std::string& path) {
+    std::vector<std::string> parts;
+    const bool absolute = path.starts_with('\\');
+    for (std::size_t start = absolute ? 1 : 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find('\\', start), path.size());
+        const std::string part = path.substr(start, end - start);
+        if (part == "..") {
+            if (parts.empty()) return std::nullopt;
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string stepped = absolute ? "\\" : "";
+    for (std::size_t i = 0; i < parts.size(); ++i) stepped += (i ? "\\" : "") + parts[i];
+    return stepped;
 }
 
 bool IsBankFolder(std::size_t folder) {
@@ -63,20 +86,26 @@ IncludedFile ClassIncludes::Open(const std::string& from, const std::string& wri
     if (!path.starts_with('\\')) {
         const auto split = from.find(kInArchive);
         if (split != std::string::npos) {
+            const auto entry = Stepped(FolderOf(from.substr(split + 1)) + path);
             IncludedFile beside =
-                FromArchive(from.substr(0, split), FolderOf(from.substr(split + 1)) + path);
+                entry ? FromArchive(from.substr(0, split), *entry) : IncludedFile{};
             if (beside.found) return beside;
         } else if (files_ != nullptr) {
-            const std::string file = FolderOf(Backslashed(from)) + path;
-            if (files_->StatFile(file)) {
+            // On disk ".." may leave the mission's folder, as it does for the game.
+            const std::string folder = FolderOf(Backslashed(from));
+            const std::size_t drive = folder.size() >= 2 && folder[1] == ':' ? 2 : 0;
+            const auto below = Stepped(folder.substr(drive) + path);
+            if (below && files_->StatFile(folder.substr(0, drive) + *below)) {
+                const std::string file = folder.substr(0, drive) + *below;
                 FileContents read = files_->ReadFile(file);
                 if (read.ok) return {true, std::move(read.bytes), file};
             }
         }
     }
-    return FromBank(path.substr(path.find_first_not_of('\\') == std::string::npos
-                                    ? path.size()
-                                    : path.find_first_not_of('\\')));
+    const auto bank = Stepped("\\" + path);
+    if (bank) return FromBank(bank->substr(1));
+    Use(written, nullptr);  // it leads out of every archive: missing, as it is to the game
+    return {};
 }
 
 // By file name, asking the folders for that one name: most includes name their archive so.

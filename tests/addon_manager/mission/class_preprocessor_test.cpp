@@ -268,6 +268,34 @@ TEST_F(IncludedMissionTest, AFoldersIncludesAreFoundBesideTheMission) {
     EXPECT_TRUE(read.banks.empty());
 }
 
+// ".." and "." steps in an include, beside the including file (in its archive or folder) and
+// in a bank path; one that leads out of every archive is a missing need.
+TEST_F(IncludedMissionTest, StepsUpAndAroundAreTakenAsTheGameTakesThem) {
+    WriteFile(install_.addons() / "split.pbo",
+              BuildPbo({{"cfg\\sub\\config.cpp",
+                         "class CfgPatches {\r\n#include \"..\\.\\patches.hpp\"\r\n};\r\n"},
+                        {"cfg\\patches.hpp", "class split_a {};"}}));
+    const auto folder = install_.missions() / "Raid.Noe";
+    WriteFile(folder / "mission.sqm",
+              "#include \"..\\shared\\list.hpp\"\r\n#include \"\\JAM\\s\\..\\s\\mission.h\"\r\n"
+              "class Mission { addOns[]={LIST, JAM_ADDONS}; };\r\n");
+    WriteFile(install_.missions() / "shared" / "list.hpp", "#define LIST \"split_a\"\r\n");
+    const MissionAddonNames read = ReadMissionNeeds(
+        *files_, install_.gamePath() + "\\Missions\\Raid.Noe", install_.gamePath());
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.names, (Names{"split_a", "JAM_Magazines", "JAM_Weapons"}));
+    PatchIndex index(*files_, install_.gamePath());
+    EXPECT_EQ(NeedLine(CheckMissionNeeds(index, read.names, read.banks).needs.at(0)),
+              "split_a\t\\addons\\split.pbo\tactive");
+
+    const MissionAddonNames out = ReadMissionNeeds(
+        *files_, Mission("#include \"..\\..\\outside.h\"\r\nclass Mission { addOns[]={\"a\"}; };"),
+        install_.gamePath());
+    ASSERT_TRUE(out.ok) << out.error;
+    const MissionNeeds report = CheckMissionNeeds(index, out.names, out.banks);
+    EXPECT_EQ(MissingNames(report), (Names{"a", "..\\..\\outside.h"}));
+}
+
 // Addon configs are preprocessed too, their includes found beside them in their archive.
 TEST_F(IncludedMissionTest, AnAddonConfigsIncludesAreRead) {
     WriteFile(install_.addons() / "split.pbo",
