@@ -173,6 +173,8 @@ struct ReadNames {
     std::vector<std::string> names;
     std::string problem;
     bool damaged = false;
+    // Other addon archives its configs included from, as (folder, file name).
+    std::vector<std::pair<std::size_t, std::string>> includedFrom;
 };
 
 void Append(ReadNames& read, std::vector<std::string> names) {
@@ -203,10 +205,10 @@ ReadNames ReadArchiveNames(FileOps& files, const std::string& gamePath, const st
     ReadNames read;
     std::string error;
     auto file = files.OpenFile(path, &error);
-    if (!file) return {{}, path + ": " + error, true};
+    if (!file) return {{}, path + ": " + error, true, {}};
     FileSource source(std::move(file));
     PboListing listing = ReadPboListing(source);
-    if (!listing.ok) return {{}, path + ": a damaged archive: " + listing.error, true};
+    if (!listing.ok) return {{}, path + ": a damaged archive: " + listing.error, true, {}};
     std::optional<ClassIncludes> lookup;
     const auto includes = [&]() -> ClassIncludes& {
         if (!lookup) lookup.emplace(&files, gamePath).AddArchive(path, source, listing);
@@ -235,18 +237,25 @@ ReadNames ReadArchiveNames(FileOps& files, const std::string& gamePath, const st
         }
         Append(read, std::move(names.names));
     }
+    if (lookup) {
+        for (const auto& bank : lookup->banks()) {
+            if (bank.found &&
+                JoinPath(gamePath + kAddonFolders[bank.folder].subPath, bank.file) != path)
+                read.includedFrom.emplace_back(bank.folder, bank.file);
+        }
+    }
     return read;
 }
 
 ReadNames ReadConfigNames(FileOps& files, const std::string& path, std::uint64_t size) {
-    if (size > kMaxPboFileBytes) return {{}, path + ": too large to read", true};
+    if (size > kMaxPboFileBytes) return {{}, path + ": too large to read", true, {}};
     const FileContents config = files.ReadFile(path);
-    if (!config.ok) return {{}, path + ": " + config.error, true};
+    if (!config.ok) return {{}, path + ": " + config.error, true, {}};
     ClassIncludes lookup(&files, {});
     ClassFileNames names =
         ConfigNames(config.bytes, path, [&]() -> ClassIncludes& { return lookup; });
-    if (!names.ok) return {{}, path + ": " + names.error, true};
-    return {std::move(names.names), {}, false};
+    if (!names.ok) return {{}, path + ": " + names.error, true, {}};
+    return {std::move(names.names), {}, false, {}};
 }
 
 }  // namespace
@@ -258,13 +267,25 @@ const PatchIndex::Kept& PatchIndex::Names(const std::string& key, const std::str
         ++filesRead_;
         ReadNames read = archive ? ReadArchiveNames(files_, gamePath_, path)
                                  : ReadConfigNames(files_, path, size);
-        found = kept_
-                    .emplace(key, Kept{std::move(read.names), std::move(read.problem), read.damaged,
-                                       false})
-                    .first;
+        Kept kept{std::move(read.names), std::move(read.problem), read.damaged, false, {}};
+        for (const auto& [folder, file] : read.includedFrom) {
+            std::string id = FileId(folder, file);
+            std::string stamp = CurrentKey(id);
+            kept.included.emplace_back(std::move(id), std::move(stamp));
+        }
+        found = kept_.emplace(key, std::move(kept)).first;
     }
     found->second.seen = true;
     return found->second;
+}
+
+std::string PatchIndex::FileId(std::size_t folder, const std::string& name) {
+    return std::to_string(folder) + "|" + FoldCase(Stem(name));
+}
+
+std::string PatchIndex::CurrentKey(const std::string& id) const {
+    const auto found = keys_.find(id);
+    return found != keys_.end() ? found->second : std::string();
 }
 
 std::vector<PatchIndex::Found> PatchIndex::FindConfigFiles() {
@@ -333,6 +354,17 @@ void PatchIndex::Refresh() {
     refreshed_ = true;
     found_ = found;
     std::vector<Listed> listed = ListConfigFiles(std::move(found));
+    keys_.clear();
+    for (const auto& file : listed) {
+        if (file.folder != kGameConfig) keys_.emplace(FileId(file.folder, file.name), file.key);
+    }
+    // What a config included from another archive is read again when that archive changed.
+    std::erase_if(kept_, [&](const auto& entry) {
+        for (const auto& [id, key] : entry.second.included) {
+            if (CurrentKey(id) != key) return true;
+        }
+        return false;
+    });
     for (auto& entry : kept_) entry.second.seen = false;
     addons_.clear();
     gameNames_.clear();

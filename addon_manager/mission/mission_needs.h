@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "addon_catalogue.h"
@@ -90,6 +91,8 @@ class PatchIndex {
         std::string problem;
         bool damaged = false;
         bool seen = false;
+        // The other archives its configs included from, each with its key when read.
+        std::vector<std::pair<std::string, std::string>> included;
     };
     // An addon archive, or the game's own config (folder kGameConfig), with its stamp's key.
     struct Listed {
@@ -120,10 +123,15 @@ class PatchIndex {
     const Kept& Names(const std::string& key, const std::string& path, std::uint64_t size,
                       bool archive);
     void BuildLookups();
+    // An addon file by folder and name without extension, whether switched on or off.
+    static std::string FileId(std::size_t folder, const std::string& name);
+    // Its key in the last listing; empty when it is not there.
+    std::string CurrentKey(const std::string& id) const;
 
     FileOps& files_;
     std::string gamePath_;
     std::unordered_map<std::string, Kept> kept_;  // by folder, name without extension and stamp
+    std::unordered_map<std::string, std::string> keys_;  // FileId -> key, of the last listing
     std::vector<AddonDeclarations> addons_;
     std::vector<std::string> gameNames_;
     std::vector<std::string> gameProblems_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <map>
 #include <ostream>
 
@@ -15,6 +17,8 @@
 
 namespace harrowgate {
 namespace {
+
+namespace fs = std::filesystem;
 
 using fixtures::BuildPbo;
 using fixtures::WriteFile;
@@ -294,6 +298,32 @@ TEST_F(IncludedMissionTest, StepsUpAndAroundAreTakenAsTheGameTakesThem) {
     ASSERT_TRUE(out.ok) << out.error;
     const MissionNeeds report = CheckMissionNeeds(index, out.names, out.banks);
     EXPECT_EQ(MissingNames(report), (Names{"a", "..\\..\\outside.h"}));
+}
+
+// A config that includes from another addon's archive is read again when that archive changes,
+// though its own archive stayed as it was.
+TEST_F(IncludedMissionTest, AConfigIsReadAgainWhenTheArchiveItIncludesFromChanges) {
+    const auto lib = install_.addons() / "lib.pbo";
+    const auto library = [&](const std::string& name) {
+        WriteFile(lib, BuildPbo({{"names.h", "#define USER_PATCH " + name + "\r\n"}}));
+    };
+    library("user_a");
+    WriteFile(install_.addons() / "user.pbo",
+              BuildPbo({{"config.cpp",
+                         "#include \"\\lib\\names.h\"\r\n"
+                         "class CfgPatches { class USER_PATCH {}; };\r\n"}}));
+    PatchIndex index(*files_, install_.gamePath());
+    EXPECT_EQ(NeedLine(CheckMissionNeeds(index, {"user_a"}).needs.at(0)),
+              "user_a\t\\addons\\user.pbo\tactive");
+    const std::size_t read = index.filesRead();
+
+    const auto then = fs::last_write_time(lib);
+    library("user_bb");
+    fs::last_write_time(lib, then + std::chrono::seconds(10));
+    const MissionNeeds report = CheckMissionNeeds(index, {"user_a", "user_bb"});
+    EXPECT_EQ(NeedLine(report.needs.at(0)), "user_a\t-\tmissing");
+    EXPECT_EQ(NeedLine(report.needs.at(1)), "user_bb\t\\addons\\user.pbo\tactive");
+    EXPECT_EQ(index.filesRead(), read + 2);  // the library and the config that includes from it
 }
 
 // Addon configs are preprocessed too, their includes found beside them in their archive.
