@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <unordered_set>
 
@@ -10,49 +12,65 @@
 namespace harrowgate {
 namespace {
 
-enum class TokenKind { End, Word, String, Punct };
+enum class TokenKind : unsigned char { End, Word, String, Punct };
 
-// A view into the text being read: words and strings are many, and most are never kept.
-struct Token {
-    TokenKind kind = TokenKind::End;
-    std::string_view text;
-    bool doubledQuotes = false;  // a string whose "" stand for "
+// A view into the text being read: words and strings are many, and most are never kept. Small
+// enough to travel in two registers; a text's length is bounded far below 4 GB (see Lexer).
+class Token {
+  public:
+    Token() = default;
+    Token(TokenKind kind, std::string_view text, bool doubledQuotes = false)
+        : data_(text.data()),
+          size_(static_cast<std::uint32_t>(text.size())),
+          kind_(kind),
+          doubledQuotes_(doubledQuotes) {}
+
+    TokenKind kind() const { return kind_; }
+    std::string_view text() const { return {data_, size_}; }
 
     std::string Value() const {
-        if (!doubledQuotes) return std::string(text);
+        if (!doubledQuotes_) return std::string(text());
         std::string value;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            value.push_back(text[i]);
-            if (text[i] == '"') ++i;
+        for (std::size_t i = 0; i < size_; ++i) {
+            value.push_back(data_[i]);
+            if (data_[i] == '"') ++i;
         }
         return value;
     }
     bool Is(char punct) const {
-        return kind == TokenKind::Punct && text.size() == 1 && text[0] == punct;
+        return kind_ == TokenKind::Punct && size_ == 1 && data_[0] == punct;
     }
     bool IsWord(std::string_view word) const {
-        return kind == TokenKind::Word && EqualsIgnoringCase(text, word);
+        return kind_ == TokenKind::Word && EqualsIgnoringCase(text(), word);
     }
+
+  private:
+    const char* data_ = nullptr;
+    std::uint32_t size_ = 0;
+    TokenKind kind_ = TokenKind::End;
+    bool doubledQuotes_ = false;  // a string whose "" stand for "
 };
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+// What each byte is to the lexer, looked up once per byte: configs are read by the thousand.
+enum CharClass : unsigned char { kOther = 0, kSpace = 1, kPunct = 2, kQuote = 4, kSlash = 8 };
+
+constexpr std::array<unsigned char, 256> kCharClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (const char c : {' ', '\t', '\r', '\n', '\f', '\v'})
+        classes[static_cast<unsigned char>(c)] = kSpace;
+    for (const char c : {'{', '}', '[', ']', '=', ';', ':', ','})
+        classes[static_cast<unsigned char>(c)] = kPunct;
+    classes['"'] = kQuote;
+    classes['/'] = kSlash;
+    return classes;
+}();
+
+unsigned char ClassOf(char c) {
+    return kCharClasses[static_cast<unsigned char>(c)];
 }
 
 bool IsPunct(char c) {
-    switch (c) {
-        case '{':
-        case '}':
-        case '[':
-        case ']':
-        case '=':
-        case ';':
-        case ':':
-        case ',':
-            return true;
-        default:
-            return false;
-    }
+    return ClassOf(c) == kPunct;
 }
 
 // Splits class text into words, strings and punctuation, skipping what the game's preprocessor
@@ -60,8 +78,11 @@ bool IsPunct(char c) {
 class Lexer {
   public:
     // A byte order mark, as some editors write one, would stick to the first word.
+    // Texts are files of at most 64 MB and what their preprocessing may grow to; the cut at
+    // 4 GB only keeps a token's length in 32 bits.
     explicit Lexer(std::string_view text)
-        : text_(text), pos_(text.starts_with("\xEF\xBB\xBF") ? 3 : 0) {}
+        : text_(text.substr(0, std::numeric_limits<std::uint32_t>::max())),
+          pos_(text.starts_with("\xEF\xBB\xBF") ? 3 : 0) {}
 
     const Token& Peek() {
         if (!hasPeeked_) {
@@ -70,8 +91,9 @@ class Lexer {
         }
         return peeked_;
     }
+    // Straight from the scan unless peeked: a round through `peeked_` stalls on its copy.
     Token Next() {
-        Peek();
+        if (!hasPeeked_) return Scan();
         hasPeeked_ = false;
         return peeked_;
     }
@@ -85,8 +107,9 @@ class Lexer {
         if (c == '"') return String();
         if (IsPunct(c)) return {TokenKind::Punct, text_.substr(pos_++, 1)};
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && !IsSpace(text_[pos_]) && !IsPunct(text_[pos_]) &&
-               text_[pos_] != '"' && !CommentAt(pos_)) {
+        while (pos_ < text_.size()) {
+            const unsigned char kind = ClassOf(text_[pos_]);
+            if (kind != kOther && (kind != kSlash || CommentAt(pos_))) break;
             ++pos_;
         }
         return {TokenKind::Word, text_.substr(start, pos_ - start)};
@@ -95,22 +118,20 @@ class Lexer {
     // A doubled quote stands for one; a string ends at its line's end if its quote is missing, so
     // that one stray quote does not swallow the rest of the file.
     Token String() {
-        Token token{TokenKind::String, {}};
+        bool doubled = false;
         const std::size_t start = ++pos_;
         while (pos_ < text_.size() && text_[pos_] != '\n') {
             if (text_[pos_] == '"') {
                 if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
-                    token.doubledQuotes = true;
+                    doubled = true;
                     pos_ += 2;
                     continue;
                 }
-                token.text = text_.substr(start, pos_++ - start);
-                return token;
+                return {TokenKind::String, text_.substr(start, pos_++ - start), doubled};
             }
             ++pos_;
         }
-        token.text = text_.substr(start, pos_ - start);
-        return token;
+        return {TokenKind::String, text_.substr(start, pos_ - start), doubled};
     }
 
     bool CommentAt(std::size_t at) const {
@@ -124,7 +145,7 @@ class Lexer {
             if (c == '\n') {
                 lineStart_ = true;
                 ++pos_;
-            } else if (IsSpace(c)) {
+            } else if (ClassOf(c) == kSpace) {
                 ++pos_;
             } else if (c == '#' && lineStart_) {
                 SkipDirective();
@@ -161,7 +182,7 @@ class Lexer {
 };
 
 struct Frame {
-    std::string className;  // empty for an array's braces
+    std::string_view className;  // empty for an array's braces; a view into the text walked
 };
 
 // Walks the text's classes and braces, calling `onClass` for each class body opened (with the
@@ -172,35 +193,35 @@ template <typename OnClass, typename OnWord, typename OnClose>
 std::string WalkClasses(std::string_view text, OnClass onClass, OnWord onWord, OnClose onClose) {
     Lexer lexer(text);
     std::vector<Frame> frames;
-    for (Token token = lexer.Next(); token.kind != TokenKind::End; token = lexer.Next()) {
+    for (Token token = lexer.Next(); token.kind() != TokenKind::End; token = lexer.Next()) {
         if (token.IsWord("class")) {
             const Token name = lexer.Next();
-            if (name.kind != TokenKind::Word) return "a class without a name";
+            if (name.kind() != TokenKind::Word) return "a class without a name";
             Token after = lexer.Next();
             if (after.Is(':')) {
-                if (lexer.Next().kind != TokenKind::Word)
+                if (lexer.Next().kind() != TokenKind::Word)
                     return "class " + name.Value() + ": no base";
                 after = lexer.Next();
             }
             if (after.Is(';')) continue;  // a declaration only
             if (!after.Is('{')) return "class " + name.Value() + " has no body";
             if (frames.size() == kMaxClassDepth) return "classes nested too deeply";
-            frames.push_back({name.Value()});
+            frames.push_back({name.text()});
             onClass(frames);
         } else if (token.Is('{')) {
             if (frames.size() == kMaxClassDepth) return "classes nested too deeply";
             frames.push_back({});
         } else if (token.Is('}')) {
             if (frames.empty()) return "a closing brace without its class";
-            const auto after = static_cast<std::size_t>(token.text.data() - text.data()) + 1;
+            const auto after = static_cast<std::size_t>(token.text().data() - text.data()) + 1;
             if (!onClose(frames, text.substr(after))) return {};
             frames.pop_back();
-        } else if (token.kind == TokenKind::Word) {
+        } else if (token.kind() == TokenKind::Word) {
             onWord(frames, token, lexer);
         }
     }
     if (!frames.empty()) {
-        const auto open = frames.front().className;
+        const std::string open(frames.front().className);
         return open.empty() ? "the text ends inside braces" : "the text ends inside class " + open;
     }
     return {};
@@ -224,10 +245,30 @@ bool IsMissionClass(std::string_view name) {
     return false;
 }
 
+char FoldAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+// Horspool's search, folding ASCII case: it runs over the rest of every config read.
 bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
-    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return std::search(text.begin(), text.end(), word.begin(), word.end(),
-                       [&](char a, char b) { return fold(a) == fold(b); }) != text.end();
+    const std::size_t length = word.size();
+    if (length == 0) return true;
+    if (text.size() < length) return false;
+    std::array<std::size_t, 256> shift;
+    shift.fill(length);
+    for (std::size_t i = 0; i + 1 < length; ++i) {
+        const char folded = FoldAscii(word[i]);
+        shift[static_cast<unsigned char>(folded)] = length - 1 - i;
+        if (folded >= 'a' && folded <= 'z')
+            shift[static_cast<unsigned char>(folded - 32)] = length - 1 - i;
+    }
+    for (std::size_t at = 0; at + length <= text.size();
+         at += shift[static_cast<unsigned char>(text[at + length - 1])]) {
+        std::size_t i = length;
+        while (i > 0 && FoldAscii(text[at + i - 1]) == FoldAscii(word[i - 1])) --i;
+        if (i == 0) return true;
+    }
+    return false;
 }
 
 bool IsPatchesClass(std::string_view name) {
@@ -239,11 +280,23 @@ class UniqueNames {
     // A binarized file may hold any byte; a line end would split a name in a report or template.
     void Add(std::string name) {
         if (name.empty() || name.find_first_of("\r\n") != std::string::npos) return;
+        // Most files declare a handful: a look along them costs less than a set.
+        if (names_.size() < kLookAlong) {
+            for (const auto& known : names_) {
+                if (EqualsIgnoringCase(known, name)) return;
+            }
+            names_.push_back(std::move(name));
+            if (names_.size() == kLookAlong) {
+                for (const auto& known : names_) seen_.insert(FoldCase(known));
+            }
+            return;
+        }
         if (seen_.insert(FoldCase(name)).second) names_.push_back(std::move(name));
     }
     std::vector<std::string> Take() { return std::move(names_); }
 
   private:
+    static constexpr std::size_t kLookAlong = 16;
     std::unordered_set<std::string> seen_;
     std::vector<std::string> names_;
 };
@@ -253,12 +306,12 @@ std::string ReadArray(Lexer& lexer, UniqueNames& names) {
     std::size_t depth = 1;
     for (;;) {
         Token token = lexer.Next();
-        if (token.kind == TokenKind::End) return "the text ends inside an addon list";
+        if (token.kind() == TokenKind::End) return "the text ends inside an addon list";
         if (token.Is('{')) {
             if (++depth > kMaxClassDepth) return "an addon list nested too deeply";
         } else if (token.Is('}')) {
             if (--depth == 0) return {};
-        } else if (token.kind == TokenKind::String || token.kind == TokenKind::Word) {
+        } else if (token.kind() == TokenKind::String || token.kind() == TokenKind::Word) {
             names.Add(token.Value());
         }
     }
@@ -298,7 +351,7 @@ ClassFileNames ReadCfgPatchesNames(std::string_view text) {
     const std::string error = WalkClasses(
         text,
         [&](const std::vector<Frame>& frames) {
-            if (frames.size() == 2 && inPatches(frames)) names.Add(frames[1].className);
+            if (frames.size() == 2 && inPatches(frames)) names.Add(std::string(frames[1].className));
         },
         [](const std::vector<Frame>&, const Token&, Lexer&) {},
         [&](const std::vector<Frame>& frames, std::string_view rest) {
@@ -344,17 +397,17 @@ bool LooksLikeMissionText(std::string_view text) {
     }
     Lexer lexer(text);
     std::size_t depth = 0;
-    for (Token token = lexer.Next(); token.kind != TokenKind::End; token = lexer.Next()) {
+    for (Token token = lexer.Next(); token.kind() != TokenKind::End; token = lexer.Next()) {
         if (token.Is('{')) {
             ++depth;
         } else if (token.Is('}')) {
             if (depth > 0) --depth;
         } else if (depth == 0 && token.IsWord("class")) {
             const Token name = lexer.Next();
-            if (name.kind != TokenKind::Word || !IsMissionClass(name.text)) continue;
+            if (name.kind() != TokenKind::Word || !IsMissionClass(name.text())) continue;
             if (lexer.Peek().Is(':')) {
                 lexer.Next();
-                if (lexer.Peek().kind == TokenKind::Word) lexer.Next();
+                if (lexer.Peek().kind() == TokenKind::Word) lexer.Next();
             }
             if (lexer.Peek().Is('{')) return true;
         }

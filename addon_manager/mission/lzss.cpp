@@ -48,20 +48,29 @@ Expanded ExpandLzss(std::string_view packed, std::size_t size) {
             const std::size_t length = (high & 0x0Fu) + 3;
             if (distance == 0) return Failure("compressed data refers to itself");
             if (length > size - n) return Failure("compressed data overruns its stated size");
-            // Positions before the start of the output read as spaces; a copy may overlap itself.
-            for (const std::size_t end = n + length; n < end; ++n) {
-                out[n] = n < distance ? ' ' : out[n - distance];
+            char* to = out.data() + n;
+            if (distance <= n) {
+                // Forwards, byte by byte: a copy may overlap itself.
+                const char* from = to - distance;
+                for (std::size_t i = 0; i < length; ++i) to[i] = from[i];
+            } else {
+                // Positions before the start of the output read as spaces.
+                for (std::size_t i = 0; i < length; ++i)
+                    to[i] = n + i < distance ? ' ' : out[n + i - distance];
             }
+            n += length;
         }
     }
     if (packed.size() - in < kChecksumSize) return Failure("compressed data lacks its checksum");
     if (packed.size() - in > kChecksumSize) return Failure("compressed data runs on past its sum");
     std::uint32_t sum = 0;
-    std::uint32_t signedSum = 0;
+    std::uint32_t high = 0;  // bytes a signed sum counts 256 lower
     for (const char c : out) {
-        sum += static_cast<unsigned char>(c);
-        signedSum += static_cast<std::uint32_t>(static_cast<signed char>(c));
+        const auto byte = static_cast<unsigned char>(c);
+        sum += byte;
+        high += byte >> 7;
     }
+    const std::uint32_t signedSum = sum - 256 * high;
     // Bytes are summed unsigned; a packer that summed them as signed chars is accepted too.
     const std::uint32_t stored = ReadLittleEndian32(packed.substr(in, kChecksumSize));
     if (stored != sum && stored != signedSum) return Failure("compressed data fails its checksum");

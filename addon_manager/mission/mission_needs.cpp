@@ -175,6 +175,7 @@ struct ReadNames {
     bool damaged = false;
     // Other addon archives its configs included from, as (folder, file name).
     std::vector<std::pair<std::size_t, std::string>> includedFrom;
+    std::optional<FileStamp> stamp;  // the archive's, as opened
 };
 
 void Append(ReadNames& read, std::vector<std::string> names) {
@@ -205,10 +206,11 @@ ReadNames ReadArchiveNames(FileOps& files, const std::string& gamePath, const st
     ReadNames read;
     std::string error;
     auto file = files.OpenFile(path, &error);
-    if (!file) return {{}, path + ": " + error, true, {}};
+    if (!file) return {{}, path + ": " + error, true, {}, {}};
+    read.stamp = file->stamp();
     FileSource source(std::move(file));
     PboListing listing = ReadPboListing(source);
-    if (!listing.ok) return {{}, path + ": a damaged archive: " + listing.error, true, {}};
+    if (!listing.ok) return {{}, path + ": a damaged archive: " + listing.error, true, {}, read.stamp};
     std::optional<ClassIncludes> lookup;
     const auto includes = [&]() -> ClassIncludes& {
         if (!lookup) lookup.emplace(&files, gamePath).AddArchive(path, source, listing);
@@ -248,35 +250,51 @@ ReadNames ReadArchiveNames(FileOps& files, const std::string& gamePath, const st
 }
 
 ReadNames ReadConfigNames(FileOps& files, const std::string& path, std::uint64_t size) {
-    if (size > kMaxPboFileBytes) return {{}, path + ": too large to read", true, {}};
+    if (size > kMaxPboFileBytes) return {{}, path + ": too large to read", true, {}, {}};
     const FileContents config = files.ReadFile(path);
-    if (!config.ok) return {{}, path + ": " + config.error, true, {}};
+    if (!config.ok) return {{}, path + ": " + config.error, true, {}, {}};
     ClassIncludes lookup(&files, {});
     ClassFileNames names =
         ConfigNames(config.bytes, path, [&]() -> ClassIncludes& { return lookup; });
-    if (!names.ok) return {{}, path + ": " + names.error, true, {}};
-    return {std::move(names.names), {}, false, {}};
+    if (!names.ok) return {{}, path + ": " + names.error, true, {}, {}};
+    return {std::move(names.names), {}, false, {}, {}};
 }
 
 }  // namespace
 
-const PatchIndex::Kept& PatchIndex::Names(const std::string& key, const std::string& path,
-                                          std::uint64_t size, bool archive) {
-    auto found = kept_.find(key);
-    if (found == kept_.end()) {
-        ++filesRead_;
-        ReadNames read = archive ? ReadArchiveNames(files_, gamePath_, path)
-                                 : ReadConfigNames(files_, path, size);
-        Kept kept{std::move(read.names), std::move(read.problem), read.damaged, false, {}};
-        for (const auto& [folder, file] : read.includedFrom) {
-            std::string id = FileId(folder, file);
-            std::string stamp = CurrentKey(id);
-            kept.included.emplace_back(std::move(id), std::move(stamp));
+const PatchIndex::Kept& PatchIndex::Names(Listed& file) {
+    const bool archive = file.folder != kGameConfig;
+    if (file.stamped) {
+        const auto found = kept_.find(file.key);
+        if (found != kept_.end()) {
+            found->second.seen = true;
+            return found->second;
         }
-        found = kept_.emplace(key, std::move(kept)).first;
     }
-    found->second.seen = true;
-    return found->second;
+    ++filesRead_;
+    ReadNames read = archive ? ReadArchiveNames(files_, gamePath_, file.file)
+                             : ReadConfigNames(files_, file.file, file.stamp.size);
+    if (!file.stamped) {
+        // The stamp the archive had when opened; one that would not open is looked at.
+        file.stamp = read.stamp ? *read.stamp : files_.StatFile(file.file).value_or(FileStamp{});
+        file.key = KeyOf(file);
+        file.stamped = true;
+    }
+    Kept kept{std::move(read.names), std::move(read.problem), read.damaged, true, {}};
+    // Their keys are taken once the whole listing's are known.
+    for (const auto& [folder, name] : read.includedFrom)
+        kept.included.emplace_back(FileId(folder, name), std::string());
+    auto& stored = kept_.insert_or_assign(file.key, std::move(kept)).first->second;
+    if (!stored.included.empty()) includers_.push_back(file.key);
+    return stored;
+}
+
+std::string PatchIndex::KeyOf(const Listed& file) {
+    const std::string stamp =
+        std::to_string(file.stamp.size) + "|" + std::to_string(file.stamp.modified);
+    if (file.folder == kGameConfig) return "game|" + file.name + "|" + stamp;
+    // Without the last letter, so that a switched addon keeps what was read of it.
+    return std::to_string(file.folder) + "|" + FoldCase(Stem(file.name)) + "|" + stamp;
 }
 
 std::string PatchIndex::FileId(std::size_t folder, const std::string& name) {
@@ -288,13 +306,19 @@ std::string PatchIndex::CurrentKey(const std::string& id) const {
     return found != keys_.end() ? found->second : std::string();
 }
 
-std::vector<PatchIndex::Found> PatchIndex::FindConfigFiles() {
+std::vector<PatchIndex::Found> PatchIndex::FindConfigFiles(bool stamped) {
     std::vector<Found> found;
     found.reserve(found_.size());
     for (std::size_t folder = 0; folder < kAddonFolders.size(); ++folder) {
         if (!IsAddonFolder(folder)) continue;
         const std::string path = gamePath_ + kAddonFolders[folder].subPath;
         for (const char* pattern : {"*.pbo", "*.pbx"}) {
+            if (!stamped) {
+                for (auto& name : files_.ListFiles(path, pattern).names) {
+                    found.push_back({folder, {std::move(name), {}}, false});
+                }
+                continue;
+            }
             for (auto& file : files_.ListStampedFiles(path, pattern).files) {
                 found.push_back({folder, std::move(file)});
             }
@@ -308,7 +332,7 @@ std::vector<PatchIndex::Found> PatchIndex::FindConfigFiles() {
     return found;
 }
 
-std::vector<PatchIndex::Listed> PatchIndex::ListConfigFiles(std::vector<Found> found) {
+std::vector<PatchIndex::Listed> PatchIndex::ListConfigFiles(const std::vector<Found>& found) {
     // Each folder's addons by name without extension, so that the key of an addon switched
     // on or off stays; the game's configs after them.
     std::vector<std::pair<std::string, std::size_t>> order;  // folded stem, index into `found`
@@ -323,42 +347,38 @@ std::vector<PatchIndex::Listed> PatchIndex::ListConfigFiles(std::vector<Found> f
         if (x.folder != y.folder) return x.folder < y.folder;
         return a.first != b.first ? a.first < b.first : x.file.name < y.file.name;
     });
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (found[i].folder == kGameConfig) order.emplace_back(std::string(), i);
+    }
     std::vector<Listed> listed;
     listed.reserve(found.size());
-    for (auto& [stem, i] : order) {
-        Found& file = found[i];
-        const std::string path = gamePath_ + kAddonFolders[file.folder].subPath;
-        // Without the last letter, so that a switched addon keeps what was read of it.
-        std::string key = std::to_string(file.folder) + "|" + stem + "|" +
-                          std::to_string(file.file.stamp.size) + "|" +
-                          std::to_string(file.file.stamp.modified);
-        std::string host = JoinPath(path, file.file.name);
-        listed.push_back({file.folder, std::move(file.file.name), std::move(host), std::move(key),
-                          file.file.stamp.size});
-    }
-    for (auto& file : found) {
-        if (file.folder != kGameConfig) continue;
-        const std::string& config = file.file.name;
-        std::string key = "game|" + config + "|" + std::to_string(file.file.stamp.size) + "|" +
-                          std::to_string(file.file.stamp.modified);
-        listed.push_back(
-            {kGameConfig, {}, gamePath_ + config, std::move(key), file.file.stamp.size});
+    for (const auto& [stem, i] : order) {
+        const Found& file = found[i];
+        Listed entry{file.folder, file.file.name, {}, {}, file.file.stamp, file.stamped, i};
+        entry.file = file.folder == kGameConfig
+                         ? gamePath_ + file.file.name
+                         : JoinPath(gamePath_ + kAddonFolders[file.folder].subPath, file.file.name);
+        if (entry.stamped) entry.key = KeyOf(entry);
+        listed.push_back(std::move(entry));
     }
     return listed;
 }
 
 void PatchIndex::Refresh() {
-    std::vector<Found> found = FindConfigFiles();
+    // The first listing leaves each archive's stamp to its opening: one look at each file less.
+    const bool first = !refreshed_;
+    std::vector<Found> found = FindConfigFiles(!first);
     // Unchanged names, sizes and times: what was read and looked up still stands.
-    if (refreshed_ && found == found_) return;
+    if (!first && found == found_) return;
     refreshed_ = true;
-    found_ = found;
-    std::vector<Listed> listed = ListConfigFiles(std::move(found));
+    found_ = std::move(found);
+    std::vector<Listed> listed = ListConfigFiles(found_);
+    // What a config included from another archive is read again when that archive changed.
     keys_.clear();
     for (const auto& file : listed) {
-        if (file.folder != kGameConfig) keys_.emplace(FileId(file.folder, file.name), file.key);
+        if (file.folder != kGameConfig && file.stamped)
+            keys_.emplace(FileId(file.folder, file.name), file.key);
     }
-    // What a config included from another archive is read again when that archive changed.
     std::erase_if(kept_, [&](const auto& entry) {
         for (const auto& [id, key] : entry.second.included) {
             if (CurrentKey(id) != key) return true;
@@ -366,12 +386,19 @@ void PatchIndex::Refresh() {
         return false;
     });
     for (auto& entry : kept_) entry.second.seen = false;
+    includers_.clear();
     addons_.clear();
     gameNames_.clear();
     gameProblems_.clear();
     for (auto& file : listed) {
         const bool game = file.folder == kGameConfig;
-        const Kept& kept = Names(file.key, file.file, file.size, !game);
+        const bool stamped = file.stamped;
+        const Kept& kept = Names(file);
+        if (!stamped) {
+            found_[file.found].file.stamp = file.stamp;
+            found_[file.found].stamped = true;
+            if (!game) keys_.emplace(FileId(file.folder, file.name), file.key);
+        }
         if (!game) {
             addons_.push_back({AddonFile{file.folder, std::move(file.name)}, kept.names,
                                kept.problem, kept.damaged});
@@ -379,6 +406,9 @@ void PatchIndex::Refresh() {
         }
         gameNames_.insert(gameNames_.end(), kept.names.begin(), kept.names.end());
         if (!kept.problem.empty()) gameProblems_.push_back(kept.problem);
+    }
+    for (const auto& key : includers_) {
+        for (auto& [id, stamp] : kept_.at(key).included) stamp = CurrentKey(id);
     }
     std::erase_if(kept_, [](const auto& entry) { return !entry.second.seen; });
     BuildLookups();

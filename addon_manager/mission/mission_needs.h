@@ -98,9 +98,11 @@ class PatchIndex {
     struct Listed {
         std::size_t folder = 0;
         std::string name;
-        std::string file;
+        std::string file;  // its path
         std::string key;
-        std::uint64_t size = 0;
+        FileStamp stamp;
+        bool stamped = true;  // else the stamp and key come when the file is read
+        std::size_t found = 0;  // its place in the listing
     };
     static constexpr std::size_t kGameConfig = static_cast<std::size_t>(-1);
 
@@ -109,6 +111,7 @@ class PatchIndex {
     struct Found {
         std::size_t folder = 0;
         StampedFile file;
+        bool stamped = true;
         bool operator==(const Found& other) const {
             return folder == other.folder && file.name == other.file.name &&
                    file.stamp == other.file.stamp;
@@ -118,10 +121,11 @@ class PatchIndex {
         "\\bin\\config.cpp", "\\bin\\config.bin", "\\res\\bin\\config.cpp",
         "\\res\\bin\\config.bin"};
 
-    std::vector<Found> FindConfigFiles();
-    std::vector<Listed> ListConfigFiles(std::vector<Found> found);
-    const Kept& Names(const std::string& key, const std::string& path, std::uint64_t size,
-                      bool archive);
+    std::vector<Found> FindConfigFiles(bool stamped);
+    std::vector<Listed> ListConfigFiles(const std::vector<Found>& found);
+    // What was read of the file under its key, else read now (and its key made, if unstamped).
+    const Kept& Names(Listed& file);
+    static std::string KeyOf(const Listed& file);
     void BuildLookups();
     // An addon file by folder and name without extension, whether switched on or off.
     static std::string FileId(std::size_t folder, const std::string& name);
@@ -140,6 +144,7 @@ class PatchIndex {
     std::unordered_set<std::string> gameDeclares_;  // folded
     std::size_t filesRead_ = 0;
     std::vector<Found> found_;  // by the last refresh
+    std::vector<std::string> includers_;  // keys of this refresh's files read with includes
     bool refreshed_ = false;
 };
 

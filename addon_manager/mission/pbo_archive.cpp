@@ -1,6 +1,7 @@
 #include "pbo_archive.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "lzss.h"
 #include "name_matching.h"
@@ -25,12 +26,20 @@ class HeaderReader {
         name.clear();
         for (;;) {
             if (!Need(1)) return false;
-            const char c = buffer_[position_++];
-            if (c == '\0') return true;
-            if (name.size() == kMaxPboNameLength) {
+            const char* start = buffer_.data() + position_;
+            const std::size_t available = buffer_.size() - position_;
+            const auto* end = static_cast<const char*>(std::memchr(start, '\0', available));
+            const std::size_t taken = end != nullptr ? static_cast<std::size_t>(end - start)
+                                                     : available;
+            if (name.size() + taken > kMaxPboNameLength) {
                 return Fail("a name longer than " + std::to_string(kMaxPboNameLength) + " bytes");
             }
-            name.push_back(c);
+            name.append(start, taken);
+            position_ += taken;
+            if (end != nullptr) {
+                ++position_;
+                return true;
+            }
         }
     }
 
