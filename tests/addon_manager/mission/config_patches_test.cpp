@@ -52,6 +52,26 @@ TEST(ConfigPatches, KeepsACompleteCfgPatchesWhateverFollows) {
     EXPECT_EQ(ReadCfgPatchesNames("class CfgVehicles {};").names, Names{});
 }
 
+// Reading ends after the first CfgPatches unless its name comes again, in any case, anywhere after.
+TEST(ConfigPatches, ALaterBlockIsFoundWhereverItsNameIsWritten) {
+    const std::string first = "class CfgPatches { class a {}; };\n";
+    const struct {
+        std::string rest;
+        Names names;
+    } cases[] = {
+        {"class cFgPaTcHeS{class b{};};", {"a", "b"}},  // ending the text
+        {"class X { v = 1; };\nclass CFGPATCHES { class b {}; };\n", {"a", "b"}},
+        {"class X { v = \"CfgPatche\"; };", {"a"}},
+        {"class X {}; // CfgPatches", {"a"}},
+        {"CfgPatche", {"a"}},
+        {"", {"a"}},
+    };
+    for (const auto& test : cases) {
+        const ClassFileNames read = ReadCfgPatchesNames(first + test.rest);
+        EXPECT_EQ(read.names, test.names) << test.rest;
+    }
+}
+
 TEST(ConfigPatches, AByteOrderMarkIsNoPartOfTheFirstWord) {
     EXPECT_EQ(ReadCfgPatchesNames("\xEF\xBB\xBF"
                                   "class CfgPatches { class A {}; };")
