@@ -59,7 +59,10 @@ void ClassIncludes::AddArchive(const std::string& path, ByteSource& source, PboL
 
 ClassIncludes::Archive* ClassIncludes::ArchiveAt(const std::string& path) {
     if (const auto found = archives_.find(path); found != archives_.end()) return &found->second;
-    if (files_ == nullptr) return nullptr;
+    if (files_ == nullptr) {
+        wantedFiles_ = true;
+        return nullptr;
+    }
     auto file = files_->OpenFile(path);
     if (!file) return nullptr;
     Archive archive;
@@ -90,7 +93,9 @@ IncludedFile ClassIncludes::Open(const std::string& from, const std::string& wri
             IncludedFile beside =
                 entry ? FromArchive(from.substr(0, split), *entry) : IncludedFile{};
             if (beside.found) return beside;
-        } else if (files_ != nullptr) {
+        } else if (files_ == nullptr) {
+            wantedFiles_ = true;
+        } else {
             // On disk ".." may leave the mission's folder, as it does for the game.
             const std::string folder = FolderOf(Backslashed(from));
             const std::size_t drive = folder.size() >= 2 && folder[1] == ':' ? 2 : 0;
@@ -110,6 +115,7 @@ IncludedFile ClassIncludes::Open(const std::string& from, const std::string& wri
 
 // By file name, asking the folders for that one name: most includes name their archive so.
 std::optional<ClassIncludes::Bank> ClassIncludes::BankNamed(const std::string& stem) {
+    if (files_ == nullptr && !gamePath_.empty()) wantedFiles_ = true;
     if (files_ == nullptr || gamePath_.empty() || stem.find_first_of("*?") != std::string::npos)
         return std::nullopt;
     for (const char* extension : {".pbo", ".pbx"}) {
@@ -127,6 +133,7 @@ std::optional<ClassIncludes::Bank> ClassIncludes::BankNamed(const std::string& s
 
 void ClassIncludes::ListBanks() {
     banksListed_ = true;
+    if (files_ == nullptr && !gamePath_.empty()) wantedFiles_ = true;
     if (files_ == nullptr || gamePath_.empty()) return;
     for (std::size_t folder = 0; folder < kAddonFolders.size(); ++folder) {
         if (!IsBankFolder(folder)) continue;

@@ -38,6 +38,9 @@ class ClassIncludes final : public IncludeSource {
     IncludedFile Open(const std::string& from, const std::string& path) override;
 
     const std::vector<BankUse>& banks() const { return banks_; }
+    // Without a file layer: whether an include had to be looked for beyond the archives added,
+    // so that what was read misses it.
+    bool wantedFiles() const { return wantedFiles_; }
 
   private:
     struct Archive {
@@ -65,6 +68,7 @@ class ClassIncludes final : public IncludeSource {
     std::vector<Bank> bankFiles_;
     bool banksListed_ = false;
     std::vector<BankUse> banks_;
+    bool wantedFiles_ = false;
 };
 
 }  // namespace harrowgate

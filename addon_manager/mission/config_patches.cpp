@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <unordered_set>
 
 #include "name_matching.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace harrowgate {
 namespace {
@@ -249,24 +254,40 @@ char FoldAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
-// Horspool's search, folding ASCII case: it runs over the rest of every config read.
-bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
-    const std::size_t length = word.size();
-    if (length == 0) return true;
-    if (text.size() < length) return false;
-    std::array<std::size_t, 256> shift;
-    shift.fill(length);
-    for (std::size_t i = 0; i + 1 < length; ++i) {
-        const char folded = FoldAscii(word[i]);
-        shift[static_cast<unsigned char>(folded)] = length - 1 - i;
-        if (folded >= 'a' && folded <= 'z')
-            shift[static_cast<unsigned char>(folded - 32)] = length - 1 - i;
+bool EqualsFoldingAscii(const char* text, std::string_view word) {
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (FoldAscii(text[i]) != FoldAscii(word[i])) return false;
     }
-    for (std::size_t at = 0; at + length <= text.size();
-         at += shift[static_cast<unsigned char>(text[at + length - 1])]) {
-        std::size_t i = length;
-        while (i > 0 && FoldAscii(text[at + i - 1]) == FoldAscii(word[i - 1])) --i;
-        if (i == 0) return true;
+    return true;
+}
+
+// Runs over the rest of every config read, so it looks at sixteen places at once where it can:
+// those whose first and last letters match, either case (a byte with 0x20 set), are compared.
+bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
+    if (word.empty()) return true;
+    if (text.size() < word.size()) return false;
+    const std::size_t last = word.size() - 1;
+    const std::size_t places = text.size() - last;  // where the word could start
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const __m128i first = _mm_set1_epi8(static_cast<char>(word.front() | 0x20));
+    const __m128i end = _mm_set1_epi8(static_cast<char>(word.back() | 0x20));
+    for (; at + 16 <= places; at += 16) {
+        const __m128i starts = _mm_or_si128(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at)), caseBit);
+        const __m128i ends = _mm_or_si128(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + last)), caseBit);
+        auto candidates = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, end))));
+        for (; candidates != 0; candidates &= candidates - 1) {
+            if (EqualsFoldingAscii(text.data() + at + std::countr_zero(candidates), word))
+                return true;
+        }
+    }
+#endif
+    for (; at < places; ++at) {
+        if (EqualsFoldingAscii(text.data() + at, word)) return true;
     }
     return false;
 }

@@ -1,7 +1,12 @@
 #include "mission_needs.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <functional>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 #include "class_preprocessor.h"
 #include "config_patches.h"
@@ -169,16 +174,21 @@ PatchIndex::PatchIndex(FileOps& files, std::string gamePath)
 
 namespace {
 
-struct ReadNames {
+}  // namespace
+
+struct NamesRead {
     std::vector<std::string> names;
     std::string problem;
     bool damaged = false;
     // Other addon archives its configs included from, as (folder, file name).
     std::vector<std::pair<std::size_t, std::string>> includedFrom;
     std::optional<FileStamp> stamp;  // the archive's, as opened
+    bool wantedFiles = false;        // read without the file layer, which an include needed
 };
 
-void Append(ReadNames& read, std::vector<std::string> names) {
+namespace {
+
+void Append(NamesRead& read, std::vector<std::string> names) {
     for (auto& name : names) {
         const bool known =
             std::any_of(read.names.begin(), read.names.end(),
@@ -201,19 +211,19 @@ ClassFileNames ConfigNames(const std::string& bytes, const std::string& where,
     return ReadCfgPatchesNames(pre.text);
 }
 
-// Every config of the archive, in any folder of it; the configs' bytes together are bounded.
-ReadNames ReadArchiveNames(FileOps& files, const std::string& gamePath, const std::string& path) {
-    ReadNames read;
-    std::string error;
-    auto file = files.OpenFile(path, &error);
-    if (!file) return {{}, path + ": " + error, true, {}, {}};
-    read.stamp = file->stamp();
-    FileSource source(std::move(file));
+// Every config of an opened archive, in any folder of it; the configs' bytes together are
+// bounded. Without `files` nothing outside the archive is looked up, and a config whose includes
+// needed it ends the reading with `wantedFiles`.
+NamesRead ReadOpenedArchiveNames(FileSource& source, const std::string& path, FileOps* files,
+                                 const std::string& gamePath) {
+    NamesRead read;
     PboListing listing = ReadPboListing(source);
-    if (!listing.ok) return {{}, path + ": a damaged archive: " + listing.error, true, {}, read.stamp};
+    if (!listing.ok) {
+        return {{}, path + ": a damaged archive: " + listing.error, true, {}, {}, false};
+    }
     std::optional<ClassIncludes> lookup;
     const auto includes = [&]() -> ClassIncludes& {
-        if (!lookup) lookup.emplace(&files, gamePath).AddArchive(path, source, listing);
+        if (!lookup) lookup.emplace(files, gamePath).AddArchive(path, source, listing);
         return *lookup;
     };
     std::uint64_t total = 0;
@@ -233,6 +243,10 @@ ReadNames ReadArchiveNames(FileOps& files, const std::string& gamePath, const st
         }
         ClassFileNames names =
             ConfigNames(config.bytes, ClassIncludes::InArchive(path, entry.name), includes);
+        if (lookup && lookup->wantedFiles()) {
+            read.wantedFiles = true;
+            return read;
+        }
         if (!names.ok) {
             AddProblem(read.problem, path + ", " + entry.name + ": " + names.error);
             read.damaged = true;
@@ -249,7 +263,98 @@ ReadNames ReadArchiveNames(FileOps& files, const std::string& gamePath, const st
     return read;
 }
 
-ReadNames ReadConfigNames(FileOps& files, const std::string& path, std::uint64_t size) {
+NamesRead ReadArchiveNames(FileOps& files, const std::string& gamePath, const std::string& path) {
+    std::string error;
+    auto file = files.OpenFile(path, &error);
+    if (!file) return {{}, path + ": " + error, true, {}, {}, false};
+    const FileStamp stamp = file->stamp();
+    FileSource source(std::move(file));
+    NamesRead read = ReadOpenedArchiveNames(source, path, &files, gamePath);
+    read.stamp = stamp;
+    return read;
+}
+
+// Archives read while later ones are opened. The file layer stays on this thread (it keeps
+// listings and folder handles); reading and parsing, most of the time, is shared with a second.
+// Some files at a time are held open, far below any limit on open files; when that many wait,
+// this thread reads one rather than sleep.
+constexpr std::size_t kReadAheadFrom = 32;
+constexpr std::size_t kOpenAhead = 64;
+
+std::vector<std::optional<NamesRead>> ReadAhead(FileOps& files, const std::string& gamePath,
+                                                const std::vector<std::string>& paths) {
+    const std::size_t count = paths.size();
+    std::vector<std::optional<NamesRead>> reads(count);
+    if (count < kReadAheadFrom || std::thread::hardware_concurrency() < 2) return reads;
+    struct Slot {
+        std::unique_ptr<OpenedFile> file;
+        std::string error;
+        std::atomic<bool> opened{false};
+    };
+    std::vector<Slot> slots(count);
+    std::atomic<std::size_t> next{0};  // the next to read, on either thread
+    std::atomic<std::size_t> finished{0};
+    const auto read = [&](std::size_t i) {
+        Slot& slot = slots[i];
+        slot.opened.wait(false);
+        try {
+            if (slot.file) {
+                const FileStamp stamp = slot.file->stamp();
+                FileSource source(std::move(slot.file));
+                NamesRead names = ReadOpenedArchiveNames(source, paths[i], nullptr, gamePath);
+                names.stamp = stamp;
+                if (!names.wantedFiles) reads[i] = std::move(names);
+            } else if (!slot.error.empty()) {
+                reads[i] = NamesRead{{}, paths[i] + ": " + slot.error, true, {}, {}, false};
+            }
+        } catch (const std::exception&) {
+            // Left to the reading on this thread, whose failures reach the caller.
+        }
+        finished.fetch_add(1);
+    };
+    const auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < count;) read(i);
+    };
+    std::thread helper;
+    try {
+        helper = std::thread(work);
+    } catch (const std::system_error&) {
+        return reads;  // no second thread: each is read in turn
+    }
+    std::size_t opened = 0;
+    const auto openTo = [&](std::size_t last) {
+        for (; opened <= last && opened < count; ++opened) {
+            slots[opened].file = files.OpenFile(paths[opened], &slots[opened].error);
+            slots[opened].opened.store(true);
+            slots[opened].opened.notify_one();
+        }
+    };
+    try {
+        while (opened < count) {
+            if (opened - finished.load() < kOpenAhead) {
+                openTo(opened);
+                continue;
+            }
+            const std::size_t i = next.fetch_add(1);
+            if (i >= count) break;
+            openTo(i);
+            read(i);
+        }
+    } catch (...) {
+        // The rest unopened, for the helper to pass over, before the failure goes on.
+        for (; opened < count; ++opened) {
+            slots[opened].opened.store(true);
+            slots[opened].opened.notify_one();
+        }
+        helper.join();
+        throw;
+    }
+    work();
+    helper.join();
+    return reads;
+}
+
+NamesRead ReadConfigNames(FileOps& files, const std::string& path, std::uint64_t size) {
     if (size > kMaxPboFileBytes) return {{}, path + ": too large to read", true, {}, {}};
     const FileContents config = files.ReadFile(path);
     if (!config.ok) return {{}, path + ": " + config.error, true, {}, {}};
@@ -262,18 +367,22 @@ ReadNames ReadConfigNames(FileOps& files, const std::string& path, std::uint64_t
 
 }  // namespace
 
-const PatchIndex::Kept& PatchIndex::Names(Listed& file) {
+bool PatchIndex::Unread(const Listed& file) const {
+    return !file.stamped || !kept_.contains(file.key);
+}
+
+const PatchIndex::Kept& PatchIndex::Names(Listed& file, std::optional<NamesRead>* ahead) {
     const bool archive = file.folder != kGameConfig;
-    if (file.stamped) {
-        const auto found = kept_.find(file.key);
-        if (found != kept_.end()) {
-            found->second.seen = true;
-            return found->second;
-        }
+    if (!Unread(file)) {
+        auto& kept = kept_.at(file.key);
+        kept.seen = true;
+        return kept;
     }
     ++filesRead_;
-    ReadNames read = archive ? ReadArchiveNames(files_, gamePath_, file.file)
-                             : ReadConfigNames(files_, file.file, file.stamp.size);
+    NamesRead read = ahead != nullptr && ahead->has_value()
+                         ? std::move(**ahead)
+                     : archive ? ReadArchiveNames(files_, gamePath_, file.file)
+                               : ReadConfigNames(files_, file.file, file.stamp.size);
     if (!file.stamped) {
         // The stamp the archive had when opened; one that would not open is looked at.
         file.stamp = read.stamp ? *read.stamp : files_.StatFile(file.file).value_or(FileStamp{});
@@ -390,10 +499,21 @@ void PatchIndex::Refresh() {
     addons_.clear();
     gameNames_.clear();
     gameProblems_.clear();
-    for (auto& file : listed) {
+    std::vector<std::size_t> unread;  // into `listed`
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (listed[i].folder == kGameConfig || !Unread(listed[i])) continue;
+        unread.push_back(i);
+        paths.push_back(listed[i].file);
+    }
+    std::vector<std::optional<NamesRead>> read = ReadAhead(files_, gamePath_, paths);
+    std::vector<std::optional<NamesRead>*> ahead(listed.size(), nullptr);
+    for (std::size_t i = 0; i < unread.size(); ++i) ahead[unread[i]] = &read[i];
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        Listed& file = listed[i];
         const bool game = file.folder == kGameConfig;
         const bool stamped = file.stamped;
-        const Kept& kept = Names(file);
+        const Kept& kept = Names(file, ahead[i]);
         if (!stamped) {
             found_[file.found].file.stamp = file.stamp;
             found_[file.found].stamped = true;

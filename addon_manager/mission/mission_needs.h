@@ -66,6 +66,8 @@ struct AddonDeclarations {
 // (\addons and \res\addons; missions declare none), and which names the game's own configs
 // (bin\config.*, res\bin\config.*) declare. Keep one per window: a refresh reads only files that
 // are new or whose size or time changed.
+struct NamesRead;  // what was read of one file
+
 class PatchIndex {
   public:
     PatchIndex(FileOps& files, std::string gamePath);
@@ -123,8 +125,10 @@ class PatchIndex {
 
     std::vector<Found> FindConfigFiles(bool stamped);
     std::vector<Listed> ListConfigFiles(const std::vector<Found>& found);
-    // What was read of the file under its key, else read now (and its key made, if unstamped).
-    const Kept& Names(Listed& file);
+    bool Unread(const Listed& file) const;
+    // What was read of the file under its key, else read now or taken from `ahead` (and its key
+    // made, if unstamped).
+    const Kept& Names(Listed& file, std::optional<NamesRead>* ahead);
     static std::string KeyOf(const Listed& file);
     void BuildLookups();
     // An addon file by folder and name without extension, whether switched on or off.

@@ -62,6 +62,13 @@ TEST(ConfigPatches, ALaterBlockIsFoundWhereverItsNameIsWritten) {
         {"class cFgPaTcHeS{class b{};};", {"a", "b"}},  // ending the text
         {"class X { v = 1; };\nclass CFGPATCHES { class b {}; };\n", {"a", "b"}},
         {"class X { v = \"CfgPatche\"; };", {"a"}},
+        // Long enough to be searched sixteen places at a time; "c...s" only looks like it.
+        {"class Filler { v = \"" + std::string(37, '.') + "CLASSES chains\"; };\n" +
+             "class CfgPatches { class b {}; };",
+         {"a", "b"}},
+        {"class Filler { v = \"" + std::string(70, 'x') + "cfgpatchEs\"; };", {"a"}},
+        {"class Filler { v = \"" + std::string(70, 'x') + "cfgpatcheZ cccccccccsssss\"; };",
+         {"a"}},
         {"class X {}; // CfgPatches", {"a"}},
         {"CfgPatche", {"a"}},
         {"", {"a"}},

@@ -274,6 +274,40 @@ TEST_F(NeedsReportTest, ManyArchivesOfEveryKindAreEachAnsweredForThemselves) {
     EXPECT_EQ(seen, kCount);
 }
 
+// Many archives are read while later ones are opened; what needs the file layer (an include
+// from another archive) or fails on it (a refused opening) still comes out as for one archive.
+TEST_F(NeedsReportTest, ArchivesReadTogetherStillIncludeFromOthersAndReportRefusals) {
+    constexpr int kCount = 80;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string name = "along_" + std::to_string(i);
+        WriteFile(install_.addons() / ("along" + std::to_string(i) + ".pbo"),
+                  BuildPbo({{"config.cpp", Patches({name})}}));
+    }
+    WriteFile(install_.addons() / "lib.pbo",
+              BuildPbo({{"names.h", "#define USER_PATCH user_from_lib\r\n"}}));
+    WriteFile(install_.addons() / "user.pbo",
+              BuildPbo({{"config.cpp",
+                         "#include \"\\lib\\names.h\"\r\nclass CfgPatches { class USER_PATCH {}; };\r\n"}}));
+    fixtures::FaultyFileOps files(*files_, [](fixtures::FileOp op, const std::string& path) {
+        return op == fixtures::FileOp::Read && path.ends_with("along7.pbo");
+    });
+    PatchIndex index(files, install_.gamePath());
+    const MissionNeeds report =
+        CheckMissionNeeds(index, {"user_from_lib", "along_6", "along_7", "along_79"});
+    EXPECT_EQ(NeedLine(report.needs[0]), "user_from_lib\t\\addons\\user.pbo\tactive");
+    EXPECT_EQ(NeedLine(report.needs[1]), "along_6\t\\addons\\along6.pbo\tactive");
+    EXPECT_EQ(NeedLine(report.needs[2]), "along_7\t-\tmissing");
+    EXPECT_EQ(NeedLine(report.needs[3]), "along_79\t\\addons\\along79.pbo\tactive");
+    const std::string refused = install_.gamePath() + "\\addons\\along7.pbo: Permission denied";
+    EXPECT_EQ(std::count(report.problems.begin(), report.problems.end(), refused), 1)
+        << ::testing::PrintToString(report.problems);
+    // Each read once, and not again while nothing changed.
+    const std::size_t read = index.filesRead();
+    EXPECT_EQ(read, index.addons().size() + 2);  // and the game's two configs
+    CheckMissionNeeds(index, {"along_6"});
+    EXPECT_EQ(index.filesRead(), read);
+}
+
 TEST_F(NeedsReportTest, SwitchesOnTheSwitchedOffProvidersInTheirOwnFolders) {
     const MissionNeeds report = Check({"tank_t80", "binunit", "jam_weapons", "gone"});
     const SwitchOnOutcome outcome = SwitchOnNeededAddons(*files_, install_.gamePath(), report);
