@@ -1,4 +1,6 @@
 // Brisvane, the save manager.
+#include <future>
+
 #include "drive_list.h"
 #include "folder_opener.h"
 #include "key_state.h"
@@ -10,14 +12,16 @@
 
 int main(int argc, char** argv) {
     using namespace harrowgate;
+    // The hot keys' own X connection (a few round trips) opens while the window system starts.
+    auto keysOpening = std::async(std::launch::async, MakeSystemKeyState);
     const QtProgram program{
         {"brisvane", kVersionText,
          "Brisvane, the save manager for Operation Flashpoint: while its window is open, SCROLL "
          "LOCK backs up the campaign's save.fps and PAUSE puts the newest backup back."},
         brisvane::kAppTitle,
         "org.harrowgate.brisvane"};
-    return RunQtProgram(argc, argv, program, {}, [](QtProgramServices& services) {
-        const auto keys = MakeSystemKeyState();
+    return RunQtProgram(argc, argv, program, {}, [&](QtProgramServices& services) {
+        const auto keys = keysOpening.get();
         const LocalClock clock;
         const auto opener = MakeSystemFolderOpener();
         brisvane::MainWindow window({services.files, services.prompts, *keys, clock, *opener,
