@@ -282,7 +282,7 @@ constexpr std::size_t kReadAheadFrom = 32;
 constexpr std::size_t kOpenAhead = 64;
 
 std::vector<std::optional<NamesRead>> ReadAhead(FileOps& files, const std::string& gamePath,
-                                                const std::vector<std::string>& paths) {
+                                                const std::vector<const std::string*>& paths) {
     const std::size_t count = paths.size();
     std::vector<std::optional<NamesRead>> reads(count);
     if (count < kReadAheadFrom || std::thread::hardware_concurrency() < 2) return reads;
@@ -301,11 +301,11 @@ std::vector<std::optional<NamesRead>> ReadAhead(FileOps& files, const std::strin
             if (slot.file) {
                 const FileStamp stamp = slot.file->stamp();
                 FileSource source(std::move(slot.file));
-                NamesRead names = ReadOpenedArchiveNames(source, paths[i], nullptr, gamePath);
+                NamesRead names = ReadOpenedArchiveNames(source, *paths[i], nullptr, gamePath);
                 names.stamp = stamp;
                 if (!names.wantedFiles) reads[i] = std::move(names);
             } else if (!slot.error.empty()) {
-                reads[i] = NamesRead{{}, paths[i] + ": " + slot.error, true, {}, {}, false};
+                reads[i] = NamesRead{{}, *paths[i] + ": " + slot.error, true, {}, {}, false};
             }
         } catch (const std::exception&) {
             // Left to the reading on this thread, whose failures reach the caller.
@@ -324,7 +324,7 @@ std::vector<std::optional<NamesRead>> ReadAhead(FileOps& files, const std::strin
     std::size_t opened = 0;
     const auto openTo = [&](std::size_t last) {
         for (; opened <= last && opened < count; ++opened) {
-            slots[opened].file = files.OpenFile(paths[opened], &slots[opened].error);
+            slots[opened].file = files.OpenFile(*paths[opened], &slots[opened].error);
             slots[opened].opened.store(true);
             slots[opened].opened.notify_one();
         }
@@ -399,15 +399,24 @@ const PatchIndex::Kept& PatchIndex::Names(Listed& file, std::optional<NamesRead>
 }
 
 std::string PatchIndex::KeyOf(const Listed& file) {
-    const std::string stamp =
-        std::to_string(file.stamp.size) + "|" + std::to_string(file.stamp.modified);
-    if (file.folder == kGameConfig) return "game|" + file.name + "|" + stamp;
     // Without the last letter, so that a switched addon keeps what was read of it.
-    return std::to_string(file.folder) + "|" + FoldCase(Stem(file.name)) + "|" + stamp;
+    std::string key = file.folder == kGameConfig ? "game|" + file.name : file.id;
+    key += '|';
+    key += std::to_string(file.stamp.size);
+    key += '|';
+    key += std::to_string(file.stamp.modified);
+    return key;
 }
 
 std::string PatchIndex::FileId(std::size_t folder, const std::string& name) {
-    return std::to_string(folder) + "|" + FoldCase(Stem(name));
+    return IdOfStem(folder, FoldCase(Stem(name)));
+}
+
+std::string PatchIndex::IdOfStem(std::size_t folder, std::string_view foldedStem) {
+    std::string id = std::to_string(folder);
+    id += '|';
+    id += foldedStem;
+    return id;
 }
 
 std::string PatchIndex::CurrentKey(const std::string& id) const {
@@ -461,9 +470,14 @@ std::vector<PatchIndex::Listed> PatchIndex::ListConfigFiles(const std::vector<Fo
     }
     std::vector<Listed> listed;
     listed.reserve(found.size());
-    for (const auto& [stem, i] : order) {
+    for (auto& [stem, i] : order) {
         const Found& file = found[i];
-        Listed entry{file.folder, file.file.name, {}, {}, file.file.stamp, file.stamped, i};
+        Listed entry{file.folder, file.file.name, {}, {}, file.file.stamp, file.stamped, i,
+                     {}, {}};
+        if (file.folder != kGameConfig) {
+            entry.id = IdOfStem(file.folder, stem);
+            entry.stem = std::move(stem);
+        }
         entry.file = file.folder == kGameConfig
                          ? gamePath_ + file.file.name
                          : JoinPath(gamePath_ + kAddonFolders[file.folder].subPath, file.file.name);
@@ -486,7 +500,7 @@ void PatchIndex::Refresh() {
     keys_.clear();
     for (const auto& file : listed) {
         if (file.folder != kGameConfig && file.stamped)
-            keys_.emplace(FileId(file.folder, file.name), file.key);
+            keys_.emplace(file.id, file.key);
     }
     std::erase_if(kept_, [&](const auto& entry) {
         for (const auto& [id, key] : entry.second.included) {
@@ -497,14 +511,15 @@ void PatchIndex::Refresh() {
     for (auto& entry : kept_) entry.second.seen = false;
     includers_.clear();
     addons_.clear();
+    stems_.clear();
     gameNames_.clear();
     gameProblems_.clear();
     std::vector<std::size_t> unread;  // into `listed`
-    std::vector<std::string> paths;
+    std::vector<const std::string*> paths;
     for (std::size_t i = 0; i < listed.size(); ++i) {
         if (listed[i].folder == kGameConfig || !Unread(listed[i])) continue;
         unread.push_back(i);
-        paths.push_back(listed[i].file);
+        paths.push_back(&listed[i].file);
     }
     std::vector<std::optional<NamesRead>> read = ReadAhead(files_, gamePath_, paths);
     std::vector<std::optional<NamesRead>*> ahead(listed.size(), nullptr);
@@ -517,11 +532,12 @@ void PatchIndex::Refresh() {
         if (!stamped) {
             found_[file.found].file.stamp = file.stamp;
             found_[file.found].stamped = true;
-            if (!game) keys_.emplace(FileId(file.folder, file.name), file.key);
+            if (!game) keys_.emplace(file.id, file.key);
         }
         if (!game) {
             addons_.push_back({AddonFile{file.folder, std::move(file.name)}, kept.names,
                                kept.problem, kept.damaged});
+            stems_.push_back(std::move(file.stem));
             continue;
         }
         gameNames_.insert(gameNames_.end(), kept.names.begin(), kept.names.end());
@@ -540,7 +556,7 @@ void PatchIndex::BuildLookups() {
     gameDeclares_.clear();
     for (std::size_t i = 0; i < addons_.size(); ++i) {
         for (const auto& name : addons_[i].names) declaring_[FoldCase(name)].push_back(i);
-        namedLike_[FoldCase(Stem(addons_[i].file.name))].push_back(i);
+        namedLike_[stems_[i]].push_back(i);
     }
     for (const auto& name : gameNames_) gameDeclares_.insert(FoldCase(name));
 }

@@ -105,6 +105,8 @@ class PatchIndex {
         FileStamp stamp;
         bool stamped = true;  // else the stamp and key come when the file is read
         std::size_t found = 0;  // its place in the listing
+        std::string stem;       // an addon's name without extension, folded
+        std::string id;         // an addon's FileId
     };
     static constexpr std::size_t kGameConfig = static_cast<std::size_t>(-1);
 
@@ -133,6 +135,7 @@ class PatchIndex {
     void BuildLookups();
     // An addon file by folder and name without extension, whether switched on or off.
     static std::string FileId(std::size_t folder, const std::string& name);
+    static std::string IdOfStem(std::size_t folder, std::string_view foldedStem);
     // Its key in the last listing; empty when it is not there.
     std::string CurrentKey(const std::string& id) const;
 
@@ -141,6 +144,7 @@ class PatchIndex {
     std::unordered_map<std::string, Kept> kept_;  // by folder, name without extension and stamp
     std::unordered_map<std::string, std::string> keys_;  // FileId -> key, of the last listing
     std::vector<AddonDeclarations> addons_;
+    std::vector<std::string> stems_;  // each addon's name without extension, folded
     std::vector<std::string> gameNames_;
     std::vector<std::string> gameProblems_;
     std::unordered_map<std::string, std::vector<std::size_t>> declaring_;  // by folded name
