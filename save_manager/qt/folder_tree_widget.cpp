@@ -23,7 +23,9 @@ FolderTreeWidget::FolderTreeWidget(QWidget* parent) : QTreeWidget(parent) {
     setUniformRowHeights(true);
     // Deep paths scroll sideways rather than losing their names.
     setTextElideMode(Qt::ElideNone);
-    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The column is fitted to the names by SetEntries: a header fitting itself measures its own
+    // hidden title in bold, which costs a second font file.
+    header()->setSectionResizeMode(QHeaderView::Fixed);
     header()->setStretchLastSection(false);
     openIcon_ = FolderIcon(true);
     closedIcon_ = FolderIcon(false);
@@ -50,6 +52,7 @@ void FolderTreeWidget::SetEntries(const std::vector<FolderEntry>& entries, int c
         if (index == current) currentItem = item;
     }
     expandAll();
+    resizeColumnToContents(0);
     if (currentItem != nullptr) {
         setCurrentItem(currentItem);
         // The sub-folders are what one opens next: as many as fit are shown below the current
