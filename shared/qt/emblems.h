@@ -1,11 +1,16 @@
-// The programs' own pictures, drawn in code so that the window icons, the addon manager's
-// emblem and the installed icon files come from one drawing.
+// The programs' own pictures (see emblem_drawing.h), as their windows show them: those a start
+// shows were drawn when the programs were built, other sizes are drawn when asked for.
 #pragma once
 
 #include <QIcon>
 #include <QImage>
 
+#include "emblem_drawing.h"
+
 namespace harrowgate {
+
+// As built, at the sizes in kBuiltEmblems, else drawn now.
+QImage EmblemImage(Emblem emblem, int size);
 
 // An addon crate with a green switch: the addon manager.
 QImage QuellarEmblem(int size);
