@@ -123,6 +123,14 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
+    // "*.pbo" and its like, asked of every name of a folder: the name's end, compared once.
+    if (pattern.size() > 1 && pattern[0] == '*' &&
+        pattern.find_first_of("*?", 1) == std::string_view::npos) {
+        const std::string_view suffix = pattern.substr(1);
+        return name.size() >= suffix.size() &&
+               std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(),
+                          [](char x, char y) { return FoldChar(x) == FoldChar(y); });
+    }
     // Iterative matcher with one backtrack point: linear in practice, no recursion on hostile
     // patterns.
     std::size_t n = 0;

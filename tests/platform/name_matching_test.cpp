@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"abc.pbox", "*.pbo", false},
                       PatternCase{"abc.pbo.bak", "*.pbo", false},
                       PatternCase{".pbo", "*.pbo", true}, PatternCase{"pbo", "*.pbo", false},
-                      PatternCase{"a.b.pbo", "*.pbo", true},
+                      PatternCase{"a.b.pbo", "*.pbo", true}, PatternCase{"b", "*ab", false},
+                      PatternCase{"ab", "*ab", true}, PatternCase{"x.pbo", "*?pbo", true},
                       PatternCase{"save12.fps", "save?2.fps", true}, PatternCase{"x", "*", true},
                       PatternCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*c", false}));
 
