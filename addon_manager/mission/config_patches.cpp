@@ -372,7 +372,8 @@ ClassFileNames ReadCfgPatchesNames(std::string_view text) {
     const std::string error = WalkClasses(
         text,
         [&](const std::vector<Frame>& frames) {
-            if (frames.size() == 2 && inPatches(frames)) names.Add(std::string(frames[1].className));
+            if (frames.size() == 2 && inPatches(frames))
+                names.Add(std::string(frames[1].className));
         },
         [](const std::vector<Frame>&, const Token&, Lexer&) {},
         [&](const std::vector<Frame>& frames, std::string_view rest) {

@@ -172,9 +172,7 @@ std::string AddonFile::ActiveName() const {
 PatchIndex::PatchIndex(FileOps& files, std::string gamePath)
     : files_(files), gamePath_(std::move(gamePath)) {}
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 struct NamesRead {
     std::vector<std::string> names;
@@ -379,8 +377,7 @@ const PatchIndex::Kept& PatchIndex::Names(Listed& file, std::optional<NamesRead>
         return kept;
     }
     ++filesRead_;
-    NamesRead read = ahead != nullptr && ahead->has_value()
-                         ? std::move(**ahead)
+    NamesRead read = ahead != nullptr && ahead->has_value() ? std::move(**ahead)
                      : archive ? ReadArchiveNames(files_, gamePath_, file.file)
                                : ReadConfigNames(files_, file.file, file.stamp.size);
     if (!file.stamped) {
@@ -472,8 +469,7 @@ std::vector<PatchIndex::Listed> PatchIndex::ListConfigFiles(const std::vector<Fo
     listed.reserve(found.size());
     for (auto& [stem, i] : order) {
         const Found& file = found[i];
-        Listed entry{file.folder, file.file.name, {}, {}, file.file.stamp, file.stamped, i,
-                     {}, {}};
+        Listed entry{file.folder, file.file.name, {}, {}, file.file.stamp, file.stamped, i, {}, {}};
         if (file.folder != kGameConfig) {
             entry.id = IdOfStem(file.folder, stem);
             entry.stem = std::move(stem);
@@ -499,8 +495,7 @@ void PatchIndex::Refresh() {
     // What a config included from another archive is read again when that archive changed.
     keys_.clear();
     for (const auto& file : listed) {
-        if (file.folder != kGameConfig && file.stamped)
-            keys_.emplace(file.id, file.key);
+        if (file.folder != kGameConfig && file.stamped) keys_.emplace(file.id, file.key);
     }
     std::erase_if(kept_, [&](const auto& entry) {
         for (const auto& [id, key] : entry.second.included) {

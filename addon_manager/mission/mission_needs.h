@@ -103,7 +103,7 @@ class PatchIndex {
         std::string file;  // its path
         std::string key;
         FileStamp stamp;
-        bool stamped = true;  // else the stamp and key come when the file is read
+        bool stamped = true;    // else the stamp and key come when the file is read
         std::size_t found = 0;  // its place in the listing
         std::string stem;       // an addon's name without extension, folded
         std::string id;         // an addon's FileId
@@ -151,7 +151,7 @@ class PatchIndex {
     std::unordered_map<std::string, std::vector<std::size_t>> namedLike_;
     std::unordered_set<std::string> gameDeclares_;  // folded
     std::size_t filesRead_ = 0;
-    std::vector<Found> found_;  // by the last refresh
+    std::vector<Found> found_;            // by the last refresh
     std::vector<std::string> includers_;  // keys of this refresh's files read with includes
     bool refreshed_ = false;
 };

@@ -29,8 +29,8 @@ class HeaderReader {
             const char* start = buffer_.data() + position_;
             const std::size_t available = buffer_.size() - position_;
             const auto* end = static_cast<const char*>(std::memchr(start, '\0', available));
-            const std::size_t taken = end != nullptr ? static_cast<std::size_t>(end - start)
-                                                     : available;
+            const std::size_t taken =
+                end != nullptr ? static_cast<std::size_t>(end - start) : available;
             if (name.size() + taken > kMaxPboNameLength) {
                 return Fail("a name longer than " + std::to_string(kMaxPboNameLength) + " bytes");
             }

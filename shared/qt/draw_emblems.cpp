@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
     std::fprintf(out, "// Written by draw_emblems: premultiplied ARGB, row by row.\n");
     int index = 0;
     for (const auto& [emblem, size] : harrowgate::kBuiltEmblems) {
-        const QImage image =
-            harrowgate::DrawEmblem(emblem, size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage image = harrowgate::DrawEmblem(emblem, size)
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         std::fprintf(out, "inline constexpr std::uint32_t kEmblemPixels%d[] = {", index++);
         for (int y = 0; y < size; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));

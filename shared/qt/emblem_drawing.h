@@ -27,9 +27,9 @@ struct EmblemSize {
 // What the windows show as they open: their icons (16, 32 and 48 pixels), the addon manager's
 // picture (36) and the folder list's folders.
 inline constexpr EmblemSize kBuiltEmblems[] = {
-    {Emblem::Quellar, 16},    {Emblem::Quellar, 32},      {Emblem::Quellar, 36},
-    {Emblem::Quellar, 48},    {Emblem::Brisvane, 16},     {Emblem::Brisvane, 32},
-    {Emblem::Brisvane, 48},   {Emblem::FolderOpen, 16},   {Emblem::FolderOpen, 32},
+    {Emblem::Quellar, 16},      {Emblem::Quellar, 32},      {Emblem::Quellar, 36},
+    {Emblem::Quellar, 48},      {Emblem::Brisvane, 16},     {Emblem::Brisvane, 32},
+    {Emblem::Brisvane, 48},     {Emblem::FolderOpen, 16},   {Emblem::FolderOpen, 32},
     {Emblem::FolderClosed, 16}, {Emblem::FolderClosed, 32},
 };
 

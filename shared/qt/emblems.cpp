@@ -32,8 +32,8 @@ QImage BrisvaneEmblem(int size) {
 QIcon FolderIcon(bool open) {
     QIcon icon;
     for (int size : {16, 32}) {
-        icon.addPixmap(
-            QPixmap::fromImage(EmblemImage(open ? Emblem::FolderOpen : Emblem::FolderClosed, size)));
+        icon.addPixmap(QPixmap::fromImage(
+            EmblemImage(open ? Emblem::FolderOpen : Emblem::FolderClosed, size)));
     }
     return icon;
 }

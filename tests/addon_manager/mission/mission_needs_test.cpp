@@ -285,9 +285,11 @@ TEST_F(NeedsReportTest, ArchivesReadTogetherStillIncludeFromOthersAndReportRefus
     }
     WriteFile(install_.addons() / "lib.pbo",
               BuildPbo({{"names.h", "#define USER_PATCH user_from_lib\r\n"}}));
-    WriteFile(install_.addons() / "user.pbo",
-              BuildPbo({{"config.cpp",
-                         "#include \"\\lib\\names.h\"\r\nclass CfgPatches { class USER_PATCH {}; };\r\n"}}));
+    WriteFile(
+        install_.addons() / "user.pbo",
+        BuildPbo(
+            {{"config.cpp",
+              "#include \"\\lib\\names.h\"\r\nclass CfgPatches { class USER_PATCH {}; };\r\n"}}));
     fixtures::FaultyFileOps files(*files_, [](fixtures::FileOp op, const std::string& path) {
         return op == fixtures::FileOp::Read && path.ends_with("along7.pbo");
     });
