@@ -12,7 +12,8 @@
 
 int main(int argc, char** argv) {
     using namespace harrowgate;
-    // The hot keys' own X connection (a few round trips) opens while the window system starts.
+    // The hot keys' own X connection (a few round trips) opens while the window system starts;
+    // Xlib (1.8 and later) is safe on two threads from its first call.
     auto keysOpening = std::async(std::launch::async, MakeSystemKeyState);
     const QtProgram program{
         {"brisvane", kVersionText,
