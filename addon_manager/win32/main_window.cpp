@@ -32,7 +32,7 @@ Win32MainWindow::Win32MainWindow(FileOps& files, UserPrompts& prompts)
     : Win32Window(kWindowDesign),
       markerBrush_(CreateSolidBrush(RGB(kMarkerRed, kMarkerGreen, kMarkerBlue))),
       font_(handle() != nullptr ? WindowDpi(handle()) : kDefaultDpi, kDesignPoints),
-      toolTip_(CreateToolTip(handle())),
+      toolTips_(handle()),
       PBO_{MakeList(0), MakeList(1)},
       form_(*this, files, prompts) {
     BuildControls();
@@ -51,7 +51,7 @@ Win32MainWindow::~Win32MainWindow() {
 std::unique_ptr<Win32ListBox> Win32MainWindow::MakeList(int index) {
     const auto& design = kListDesign[static_cast<std::size_t>(index)];
     auto list = std::make_unique<Win32ListBox>(handle(), kListId + index, design.place,
-                                               font_.handle(), toolTip_);
+                                               font_.handle(), &toolTips_);
     if (list->handle() != nullptr)
         SetWindowSubclass(list->handle(), ListProcedure, static_cast<UINT_PTR>(index),
                           reinterpret_cast<DWORD_PTR>(this));
@@ -70,7 +70,7 @@ void Win32MainWindow::BuildControls() {
                                  .text = design.caption,
                                  .place = design.place},
                                 font);
-        if (design.toolTip != nullptr) SetToolTipText(toolTip_, cmd_[i], design.toolTip);
+        if (design.toolTip != nullptr) toolTips_.SetText(cmd_[i], design.toolTip);
     }
     // A caption a little wider than its label is cut at the edge rather than losing its last
     // word to a second line out of sight.
@@ -157,6 +157,7 @@ void Win32MainWindow::Show(int command) {
     UpdateWindow(handle());
     // A window shown at its made size got no WM_SIZE since it was made.
     if (loaded_) form_.Form_Resize();
+    toolTips_.Create();
 }
 
 void Win32MainWindow::OnSize() {

@@ -283,8 +283,34 @@ std::string ToolTipText(HWND toolTip, HWND control) {
     return buffer;
 }
 
-Win32ListBox::Win32ListBox(HWND parent, int id, const TwipsRect& place, HFONT font, HWND toolTip)
-    : toolTip_(toolTip) {
+void ToolTips::Create() {
+    if (toolTip_ != nullptr || owner_ == nullptr) return;
+    toolTip_ = CreateToolTip(owner_);
+    for (const auto& [control, text] : waiting_)
+        if (IsWindow(control)) SetToolTipText(toolTip_, control, text);
+    waiting_.clear();
+}
+
+void ToolTips::SetText(HWND control, const std::string& text) {
+    if (toolTip_ != nullptr) {
+        SetToolTipText(toolTip_, control, text);
+        return;
+    }
+    if (control == nullptr) return;
+    std::erase_if(waiting_, [control](const auto& entry) { return entry.first == control; });
+    if (!text.empty()) waiting_.emplace_back(control, text);
+}
+
+std::string ToolTips::Text(HWND control) const {
+    if (toolTip_ != nullptr) return ToolTipText(toolTip_, control);
+    for (const auto& [waiting, text] : waiting_)
+        if (waiting == control) return text;
+    return {};
+}
+
+Win32ListBox::Win32ListBox(HWND parent, int id, const TwipsRect& place, HFONT font,
+                           ToolTips* toolTips)
+    : toolTips_(toolTips) {
     list_ = CreateControl(parent,
                           {.kind = ControlKind::ListBox,
                            .id = id,
@@ -343,7 +369,7 @@ void Win32ListBox::SetCurrentIndex(int index) {
 }
 
 void Win32ListBox::SetToolTip(const std::string& text) {
-    SetToolTipText(toolTip_, list_, text);
+    if (toolTips_ != nullptr) toolTips_->SetText(list_, text);
 }
 
 int Win32ListBox::Count() const {

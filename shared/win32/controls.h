@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "form_types.h"
@@ -77,13 +78,36 @@ void SetToolTipText(HWND toolTip, HWND control, const std::string& text);
 // The text `control` shows, empty when it has no tooltip.
 std::string ToolTipText(HWND toolTip, HWND control);
 
+// The tooltips of one window's controls. The tooltip control is made by Create once the window
+// shows: under Wine it is a window of its own, whose making takes a good part of a window's
+// start-up, and no tip shows before the window does. Texts set until then wait for it.
+class ToolTips {
+  public:
+    explicit ToolTips(HWND owner) : owner_(owner) {}
+    ToolTips(const ToolTips&) = delete;
+    ToolTips& operator=(const ToolTips&) = delete;
+
+    // The tooltip control, with the texts set so far; nothing once it exists or without owner.
+    void Create();
+    // Shows `text` on hovering `control`; empty text removes its tooltip.
+    void SetText(HWND control, const std::string& text);
+    std::string Text(HWND control) const;
+    // Null until Create.
+    HWND handle() const { return toolTip_; }
+
+  private:
+    HWND owner_;
+    HWND toolTip_ = nullptr;
+    std::vector<std::pair<HWND, std::string>> waiting_;
+};
+
 // A file list over a LISTBOX with extended selection. The entries hold the names' bytes as they
 // are. No entry is current after SetItems until the user clicks or presses a key in the list
 // (the control notices both itself) or SetCurrentIndex is called.
 class Win32ListBox final : public FileListControl {
   public:
-    // `toolTip` from CreateToolTip, or nothing for a list without tooltips.
-    Win32ListBox(HWND parent, int id, const TwipsRect& place, HFONT font, HWND toolTip);
+    // Null `toolTips` for a list without a tooltip.
+    Win32ListBox(HWND parent, int id, const TwipsRect& place, HFONT font, ToolTips* toolTips);
     ~Win32ListBox() override;
     Win32ListBox(const Win32ListBox&) = delete;
     Win32ListBox& operator=(const Win32ListBox&) = delete;
@@ -113,7 +137,7 @@ class Win32ListBox final : public FileListControl {
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const;
 
     HWND list_ = nullptr;
-    HWND toolTip_ = nullptr;
+    ToolTips* toolTips_ = nullptr;
     WNDPROC listProc_ = nullptr;
     std::vector<std::string> names_;  // measured again when the font changes
     bool followsCaret_ = false;

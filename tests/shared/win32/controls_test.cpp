@@ -180,12 +180,40 @@ TEST_F(ControlsTest, ToolTipsAreAttachedReplacedAndRemoved) {
     EXPECT_EQ(ToolTipText(toolTip, load), "a longer text & one that replaces the first");
 }
 
+TEST_F(ControlsTest, ToolTipTextsSetBeforeTheToolTipControlIsMadeWaitForIt) {
+    ToolTips toolTips(window_.handle());
+    HWND load = Make(ControlKind::PushButton, "Load", {2700, 1800, 1005, 375});
+    HWND status = Make(ControlKind::Label, "Use the", {0, 840, 5055, 315});
+    HWND exit = Make(ControlKind::PushButton, "Exit", {2700, 2300, 1005, 375});
+    toolTips.SetText(load, "load");
+    toolTips.SetText(status, "C:\\Games\\OFP");
+    toolTips.SetText(load, "load addon template");
+    toolTips.SetText(exit, "exit");
+    toolTips.SetText(exit, "");
+    EXPECT_EQ(toolTips.handle(), nullptr);
+    EXPECT_EQ(toolTips.Text(load), "load addon template");
+    EXPECT_EQ(toolTips.Text(exit), "");
+
+    toolTips.Create();
+    HWND made = toolTips.handle();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(SendMessageA(made, TTM_GETTOOLCOUNT, 0, 0), 2);
+    EXPECT_EQ(ToolTipText(made, load), "load addon template");
+    EXPECT_EQ(ToolTipText(made, status), "C:\\Games\\OFP");
+    EXPECT_EQ(ToolTipText(made, exit), "");
+    toolTips.SetText(status, "");
+    EXPECT_EQ(toolTips.Text(status), "");
+    EXPECT_EQ(SendMessageA(made, TTM_GETTOOLCOUNT, 0, 0), 1);
+    toolTips.Create();
+    EXPECT_EQ(toolTips.handle(), made) << "made once";
+}
+
 class Win32ListBoxTest : public ControlsTest {
   protected:
     Win32ListBoxTest()
-        : toolTip_(CreateToolTip(window_.handle())),
+        : toolTips_(window_.handle()),
           list_(std::make_unique<Win32ListBox>(window_.handle(), 10, TwipsRect{90, 225, 2400, 6135},
-                                               font_.handle(), toolTip_)) {}
+                                               font_.handle(), &toolTips_)) {}
 
     // A click of the left button on an entry, with Shift or Ctrl held as `keys` says.
     void Click(int index, WPARAM keys = 0) {
@@ -205,7 +233,7 @@ class Win32ListBoxTest : public ControlsTest {
         return selected;
     }
 
-    HWND toolTip_;
+    ToolTips toolTips_;
     std::unique_ptr<Win32ListBox> list_;
     const std::vector<std::string> names_{"@ace_core.pbo", "Abrams.pbo",    "BIS_Resistance.pbo",
                                           "caf\xe9.pbo",   "LaserGuns.pbo", "T72.pbo",
@@ -333,10 +361,12 @@ TEST_F(Win32ListBoxTest, HoldsThirtyThousandNames) {
 
 TEST_F(Win32ListBoxTest, ShowsItsFolderAsItsToolTip) {
     list_->SetToolTip("C:\\Games\\OFP\\AddOns");
-    EXPECT_EQ(ToolTipText(toolTip_, list_->handle()), "C:\\Games\\OFP\\AddOns");
+    EXPECT_EQ(toolTips_.Text(list_->handle()), "C:\\Games\\OFP\\AddOns");
+    toolTips_.Create();
+    EXPECT_EQ(ToolTipText(toolTips_.handle(), list_->handle()), "C:\\Games\\OFP\\AddOns");
     list_->SetToolTip("C:\\Games\\OFP\\Res\\AddOns");
-    EXPECT_EQ(ToolTipText(toolTip_, list_->handle()), "C:\\Games\\OFP\\Res\\AddOns");
-    EXPECT_EQ(SendMessageA(toolTip_, TTM_GETTOOLCOUNT, 0, 0), 1);
+    EXPECT_EQ(ToolTipText(toolTips_.handle(), list_->handle()), "C:\\Games\\OFP\\Res\\AddOns");
+    EXPECT_EQ(SendMessageA(toolTips_.handle(), TTM_GETTOOLCOUNT, 0, 0), 1);
 }
 
 TEST_F(Win32ListBoxTest, OutlivesItsWindow) {
