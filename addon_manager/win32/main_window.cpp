@@ -263,7 +263,7 @@ void Win32MainWindow::SetListHeight(int index, int twips) {
 }
 
 void Win32MainWindow::SetOptionChecked(int index) {
-    CheckOption(Opt_[static_cast<std::size_t>(index)]);
+    CheckOption(Opt_[static_cast<std::size_t>(index)], Opt_);
 }
 
 void Win32MainWindow::SetMarkerVisible(bool visible) {

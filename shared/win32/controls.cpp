@@ -221,29 +221,14 @@ void RescaleControls(HWND parent, int dpi, HFONT font) {
         reinterpret_cast<LPARAM>(&rescale));
 }
 
-void CheckOption(HWND button) {
-    const auto styleOf = [](HWND window) {
-        return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
-    };
-    HWND first = button;
-    while (!(styleOf(first) & WS_GROUP)) {
-        HWND previous = GetWindow(first, GW_HWNDPREV);
-        if (previous == nullptr) break;
-        first = previous;
-    }
-    for (HWND sibling = first; sibling != nullptr; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
-        const DWORD style = styleOf(sibling);
-        if (sibling != first && (style & WS_GROUP)) break;
-        char className[16] = {};
-        GetClassNameA(sibling, className, sizeof className);
-        const DWORD type = style & BS_TYPEMASK;
-        if (lstrcmpiA(className, "Button") != 0 ||
-            (type != BS_AUTORADIOBUTTON && type != BS_RADIOBUTTON))
-            continue;
-        const bool checked = sibling == button;
-        SendMessageA(sibling, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+void CheckOption(HWND button, std::span<const HWND> group) {
+    for (HWND option : group) {
+        if (option == nullptr) continue;
+        const bool checked = option == button;
+        SendMessageA(option, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        const auto style = static_cast<DWORD>(GetWindowLongPtrA(option, GWL_STYLE));
         const DWORD tabStop = checked ? (style | WS_TABSTOP) : (style & ~DWORD{WS_TABSTOP});
-        if (tabStop != style) SetWindowLongPtrA(sibling, GWL_STYLE, static_cast<LONG_PTR>(tabStop));
+        if (tabStop != style) SetWindowLongPtrA(option, GWL_STYLE, static_cast<LONG_PTR>(tabStop));
     }
 }
 

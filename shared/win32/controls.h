@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,10 +45,11 @@ void SetControlFont(HWND control, HFONT font);
 // After a change of DPI (WM_DPICHANGED): every control of `parent` made by CreateControl back at
 // its place at `dpi`, and every child given `font`.
 void RescaleControls(HWND parent, int dpi, HFONT font);
-// Checks a radio button, unchecks the others of its group and gives it the group's tab stop:
-// Tab must come to the checked button, since an automatic one that gets the focus by keyboard
-// checks itself.
-void CheckOption(HWND button);
+// Checks a radio button, unchecks the others of its group (all its radio buttons) and gives it the
+// group's tab stop: Tab must come to the checked button, since an automatic one that gets the
+// focus by keyboard checks itself. The group is named, not looked for among the siblings: under
+// Wine each step from one window to the next is a call to the server.
+void CheckOption(HWND button, std::span<const HWND> group);
 
 // The text a window or control shows: its caption, a label's text, an edit field's content.
 std::string WindowText(HWND window);

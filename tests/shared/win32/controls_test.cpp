@@ -101,7 +101,7 @@ TEST_F(ControlsTest, TabVisitsTheControlsThatTakeFocusInOrderAndTheCheckedOption
     HWND exit = Make(ControlKind::PushButton, "Exit", {2700, 5000, 1005, 375});
 
     for (HWND checked : {options[1], options[2]}) {
-        CheckOption(checked);
+        CheckOption(checked, options);
         for (HWND option : options)
             EXPECT_EQ(SendMessageA(option, BM_GETCHECK, 0, 0),
                       option == checked ? BST_CHECKED : BST_UNCHECKED);
