@@ -180,7 +180,9 @@ HWND CreateControl(HWND parent, const ControlRequest& request, HFONT font) {
     // Wine's server.
     std::erase_if(Placements(), [](const auto& entry) { return !IsWindow(entry.first); });
     Placements()[control] = placement;
-    SetControlFont(control, font);
+    // Not redrawn: a control just made is drawn whole at its first paint anyway, and under Wine
+    // the redraw is a call to the server.
+    if (font != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
 }
 
