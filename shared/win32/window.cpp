@@ -25,10 +25,13 @@ bool RegisterWindowClass(const WindowDesign& design, WNDPROC procedure) {
 
 Win32Window::Win32Window(const WindowDesign& design) {
     if (!RegisterWindowClass(design, Procedure)) return;
-    // Linked at WM_NCCREATE, so that handle() answers while the window is being made.
+    // Made at its size for the system's DPI, which spares working out a default size first;
+    // SetClientSize corrects it on a screen of another DPI. Linked at WM_NCCREATE, so that
+    // handle() answers while the window is being made.
+    const SIZE outer = OuterPixelsFor(design.clientSize, WS_OVERLAPPEDWINDOW, 0, ScreenDpi());
     CreateWindowExA(0, design.className, design.caption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                    GetModuleHandleA(nullptr), this);
+                    CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr, GetModuleHandleA(nullptr),
+                    this);
     if (window_ == nullptr) return;
     SetProgramIcons(window_);
     SetClientSize(window_, design.clientSize);
