@@ -1,7 +1,5 @@
 #include "main_window.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -20,6 +18,44 @@ int IndexOf(const std::array<HWND, N>& controls, HWND control) {
         if (control != nullptr && controls[i] == control) return static_cast<int>(i);
     return -1;
 }
+
+// PBO0 or PBO1: a file list that tells the form of the mouse's presses on it.
+class FormList final : public Win32ListBox {
+  public:
+    FormList(HWND parent, int index, HFONT font, ToolTips* toolTips, MainForm& form)
+        : Win32ListBox(parent, kListId + index, kListDesign[static_cast<std::size_t>(index)].place,
+                       font, toolTips),
+          form_(form),
+          index_(index) {}
+
+  private:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONDBLCLK: {
+                const LRESULT result = Win32ListBox::OnMessage(message, wParam, lParam);
+                form_.PBO_MouseDown(index_, 1);
+                return result;
+            }
+            case WM_RBUTTONDOWN:
+            case WM_RBUTTONDBLCLK:
+                // Not passed on: the right button leaves the selection as it is.
+                form_.PBO_MouseDown(index_, 2);
+                return 0;
+            case WM_CONTEXTMENU:
+                // From the keyboard (Shift+F10, the menu key) it comes at -1, -1; the mouse's menu
+                // opened when the button went down.
+                if (LOWORD(lParam) == 0xFFFF && HIWORD(lParam) == 0xFFFF)
+                    form_.PBO_MouseDown(index_, 2);
+                return 0;
+            default:
+                return Win32ListBox::OnMessage(message, wParam, lParam);
+        }
+    }
+
+    MainForm& form_;  // made after the lists: used from the first click on
+    int index_;
+};
 
 // `id` as an index from `first`, or -1 outside the `count` identifiers from there.
 int IdIndex(int id, int first, std::size_t count) {
@@ -49,13 +85,7 @@ Win32MainWindow::~Win32MainWindow() {
 }
 
 std::unique_ptr<Win32ListBox> Win32MainWindow::MakeList(int index) {
-    const auto& design = kListDesign[static_cast<std::size_t>(index)];
-    auto list = std::make_unique<Win32ListBox>(handle(), kListId + index, design.place,
-                                               font_.handle(), &toolTips_);
-    if (list->handle() != nullptr)
-        SetWindowSubclass(list->handle(), ListProcedure, static_cast<UINT_PTR>(index),
-                          reinterpret_cast<DWORD_PTR>(this));
-    return list;
+    return std::make_unique<FormList>(handle(), index, font_.handle(), &toolTips_, form_);
 }
 
 void Win32MainWindow::BuildControls() {
@@ -220,36 +250,6 @@ void Win32MainWindow::OnDpiChanged(int dpi) {
     RescaleControls(handle(), dpi, font_.handle());
     FitCaptions();
     LoadPictureIcon();
-}
-
-LRESULT CALLBACK Win32MainWindow::ListProcedure(HWND list, UINT message, WPARAM wParam,
-                                                LPARAM lParam, UINT_PTR index, DWORD_PTR self) {
-    MainForm& form = reinterpret_cast<Win32MainWindow*>(self)->form_;
-    const int which = static_cast<int>(index);
-    switch (message) {
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {
-            const LRESULT result = DefSubclassProc(list, message, wParam, lParam);
-            form.PBO_MouseDown(which, 1);
-            return result;
-        }
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONDBLCLK:
-            // Not passed on: the right button leaves the selection as it is.
-            form.PBO_MouseDown(which, 2);
-            return 0;
-        case WM_CONTEXTMENU:
-            // From the keyboard (Shift+F10, the menu key) it comes at -1, -1; the mouse's menu
-            // opened when the button went down.
-            if (LOWORD(lParam) == 0xFFFF && HIWORD(lParam) == 0xFFFF) form.PBO_MouseDown(which, 2);
-            return 0;
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(list, ListProcedure, index);
-            break;
-        default:
-            break;
-    }
-    return DefSubclassProc(list, message, wParam, lParam);
 }
 
 FileListControl& Win32MainWindow::PBO(int index) {

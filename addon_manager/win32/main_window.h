@@ -49,8 +49,6 @@ class Win32MainWindow final : public Win32Window, private MainView {
     void Show(int command);
 
   private:
-    static LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
-                                          UINT_PTR index, DWORD_PTR self);
     void OnCommand(int id, int code) override;
     void OnSize() override;
     void OnDpiChanged(int dpi) override;

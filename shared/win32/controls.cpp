@@ -306,11 +306,15 @@ Win32ListBox::Win32ListBox(HWND parent, int id, const TwipsRect& place, HFONT fo
                           font);
     if (list_ == nullptr) return;
     listProc_ = reinterpret_cast<WNDPROC>(GetClassLongPtrA(list_, GCLP_WNDPROC));
-    SetWindowSubclass(list_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowLongPtrW(list_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    classProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Procedure)));
 }
 
 Win32ListBox::~Win32ListBox() {
-    if (list_ != nullptr) RemoveWindowSubclass(list_, SubclassProc, 0);
+    // The procedure stays, since a later subclass (the tooltip's) may stand on it; it passes
+    // everything on from now.
+    if (list_ != nullptr) SetWindowLongPtrW(list_, GWLP_USERDATA, 0);
 }
 
 void Win32ListBox::SetItems(const std::vector<std::string>& names) {
@@ -379,14 +383,28 @@ LRESULT Win32ListBox::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
     return CallWindowProcA(listProc_, list_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Win32ListBox::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                            UINT_PTR id, DWORD_PTR self) {
-    auto& box = *reinterpret_cast<Win32ListBox*>(self);
+LRESULT CALLBACK Win32ListBox::Procedure(HWND window, UINT message, WPARAM wParam,
+                                         LPARAM lParam) {
+    auto* self = reinterpret_cast<Win32ListBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        const auto classProc = reinterpret_cast<WNDPROC>(GetClassLongPtrW(window, GCLP_WNDPROC));
+        return CallWindowProcW(classProc, window, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        const WNDPROC classProc = self->classProc_;
+        self->list_ = nullptr;
+        return CallWindowProcW(classProc, window, message, wParam, lParam);
+    }
+    return self->OnMessage(message, wParam, lParam);
+}
+
+LRESULT Win32ListBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         case WM_CHAR:  // typing a name's first letters moves the caret to it
-            box.FollowCaret();
+            FollowCaret();
             break;
         case WM_KEYDOWN:
             switch (wParam) {
@@ -399,25 +417,25 @@ LRESULT CALLBACK Win32ListBox::SubclassProc(HWND window, UINT message, WPARAM wP
                 case VK_HOME:
                 case VK_END:
                 case VK_SPACE:
-                    box.FollowCaret();
+                    FollowCaret();
                     break;
                 default:
                     break;
             }
             break;
         case WM_SETFONT: {
-            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-            box.UpdateHorizontalExtent();
+            const LRESULT result = Default(message, wParam, lParam);
+            UpdateHorizontalExtent();
             return result;
         }
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(window, SubclassProc, id);
-            box.list_ = nullptr;
-            break;
         default:
             break;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return Default(message, wParam, lParam);
+}
+
+LRESULT Win32ListBox::Default(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return CallWindowProcW(classProc_, list_, message, wParam, lParam);
 }
 
 void Win32ListBox::UpdateHorizontalExtent() {

@@ -106,7 +106,7 @@ class ToolTips {
 // A file list over a LISTBOX with extended selection. The entries hold the names' bytes as they
 // are. No entry is current after SetItems until the user clicks or presses a key in the list
 // (the control notices both itself) or SetCurrentIndex is called.
-class Win32ListBox final : public FileListControl {
+class Win32ListBox : public FileListControl {
   public:
     // Null `toolTips` for a list without a tooltip.
     Win32ListBox(HWND parent, int id, const TwipsRect& place, HFONT font, ToolTips* toolTips);
@@ -128,9 +128,17 @@ class Win32ListBox final : public FileListControl {
     // itself; a view calls it for any other way the user has of choosing an entry.
     void FollowCaret() { followsCaret_ = true; }
 
+  protected:
+    // Every message of the list, ahead of the list box's own handling (Default). A view's list
+    // handles its own messages here and passes the others on to this one.
+    virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) const;
+
   private:
-    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR self);
+    // The list's window procedure in place of the class's, the object in the window's user data:
+    // not through the common controls' subclassing, whose every message under Wine costs one
+    // call to the server for each subclass, some hundred in a window's start-up.
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Wide enough to scroll to the end of the longest name.
     void UpdateHorizontalExtent();
     // Straight to the list box's own procedure, past the subclasses (this one's, the tooltip's):
@@ -141,6 +149,7 @@ class Win32ListBox final : public FileListControl {
     HWND list_ = nullptr;
     ToolTips* toolTips_ = nullptr;
     WNDPROC listProc_ = nullptr;
+    WNDPROC classProc_ = nullptr;  // the wide one, which Procedure passes messages on to
     std::vector<std::string> names_;  // measured again when the font changes
     bool followsCaret_ = false;
 };
