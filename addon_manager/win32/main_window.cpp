@@ -153,7 +153,7 @@ void Win32MainWindow::BuildControls() {
 }
 
 void Win32MainWindow::FitCaptions() {
-    captionFit_.Fit(handle(), font_.handle(),
+    captionFit_.Fit(font_.handle(),
                     {Opt_[0], Opt_[1], Opt_[2], Opt_[3], GetDlgItem(handle(), kLabel1Id),
                      GetDlgItem(handle(), kLabel2Id)});
 }

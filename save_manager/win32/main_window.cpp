@@ -61,7 +61,7 @@ Win32MainWindow::Win32MainWindow(Services services)
       File1_(BuildControls()),
       form_(*this, std::move(services)) {
     if (handle() == nullptr) return;
-    captionFit_.Fit(handle(), font_.handle(), {Label1_, Label2_, Check1_});
+    captionFit_.Fit(font_.handle(), {Label1_, Label2_, Check1_});
     Attach();
 }
 
@@ -206,7 +206,7 @@ void Win32MainWindow::OpenSelectedFolder() {
 void Win32MainWindow::OnDpiChanged(int dpi) {
     font_.Recreate(dpi);
     RescaleControls(handle(), dpi, font_.handle());
-    captionFit_.Fit(handle(), font_.handle(), {Label1_, Label2_, Check1_});
+    captionFit_.Fit(font_.handle(), {Label1_, Label2_, Check1_});
     Dir1_->SetFont(font_.handle());
 }
 

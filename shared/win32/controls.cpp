@@ -103,29 +103,31 @@ int CaptionOverflow(HWND control) {
         return ideal.cx - client.right;
     }
     const std::string text = WindowText(control);
-    HDC dc = GetDC(control);
-    if (dc == nullptr) return 0;
-    const auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
-    HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
+    const MeasuringDC dc(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    if (dc.handle() == nullptr) return 0;
     SIZE size{};
-    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
-    if (previous != nullptr) SelectObject(dc, previous);
-    ReleaseDC(control, dc);
+    GetTextExtentPoint32A(dc.handle(), text.data(), static_cast<int>(text.size()), &size);
     return size.cx - client.right;
 }
 
-int AverageCharWidth(HWND window, HFONT font) {
-    HDC dc = GetDC(window);
-    if (dc == nullptr) return 0;
-    HGDIOBJ previous = SelectObject(dc, font);
+int AverageCharWidth(HFONT font) {
+    const MeasuringDC dc(font);
     TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(window, dc);
+    if (dc.handle() == nullptr || !GetTextMetricsA(dc.handle(), &metrics)) return 0;
     return metrics.tmAveCharWidth;
 }
 
 }  // namespace
+
+MeasuringDC::MeasuringDC(HFONT font) : dc_(CreateCompatibleDC(nullptr)) {
+    if (dc_ != nullptr && font != nullptr) previous_ = SelectObject(dc_, font);
+}
+
+MeasuringDC::~MeasuringDC() {
+    if (dc_ == nullptr) return;
+    if (previous_ != nullptr) SelectObject(dc_, previous_);
+    DeleteDC(dc_);
+}
 
 std::string WindowText(HWND window) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
@@ -138,7 +140,7 @@ CaptionFit::~CaptionFit() {
     if (narrow_ != nullptr) DeleteObject(narrow_);
 }
 
-void CaptionFit::Fit(HWND window, HFONT font, const std::vector<HWND>& captions) {
+void CaptionFit::Fit(HFONT font, const std::vector<HWND>& captions) {
     // No control has it now: they were just made, or given the new font of a new DPI.
     if (narrow_ != nullptr) DeleteObject(narrow_);
     narrow_ = nullptr;
@@ -149,7 +151,7 @@ void CaptionFit::Fit(HWND window, HFONT font, const std::vector<HWND>& captions)
     if (std::all_of(captions.begin(), captions.end(), fits) ||
         GetObjectA(font, sizeof face, &face) != sizeof face)
         return;
-    const int average = AverageCharWidth(window, font);
+    const int average = AverageCharWidth(font);
     // The captions change together, so that they keep looking alike.
     for (int width = average - 1; width > 0 && width >= average * 3 / 4; --width) {
         face.lfWidth = width;
@@ -383,8 +385,7 @@ LRESULT Win32ListBox::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
     return CallWindowProcA(listProc_, list_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Win32ListBox::Procedure(HWND window, UINT message, WPARAM wParam,
-                                         LPARAM lParam) {
+LRESULT CALLBACK Win32ListBox::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<Win32ListBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr) {
         const auto classProc = reinterpret_cast<WNDPROC>(GetClassLongPtrW(window, GCLP_WNDPROC));
@@ -440,10 +441,9 @@ LRESULT Win32ListBox::Default(UINT message, WPARAM wParam, LPARAM lParam) const 
 
 void Win32ListBox::UpdateHorizontalExtent() {
     if (list_ == nullptr) return;
-    HDC dc = GetDC(list_);
+    const MeasuringDC measuring(reinterpret_cast<HFONT>(Send(WM_GETFONT, 0, 0)));
+    HDC dc = measuring.handle();
     if (dc == nullptr) return;
-    const auto font = reinterpret_cast<HFONT>(Send(WM_GETFONT, 0, 0));
-    HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
     // One width per byte, summed, finds the few names that may be widest; only those are
     // measured, instead of a round through the font engine for each of thousands.
     INT widths[256] = {};
@@ -470,8 +470,6 @@ void Win32ListBox::UpdateHorizontalExtent() {
         if (GetTextExtentPoint32A(dc, name.data(), static_cast<int>(name.size()), &size))
             widest = std::max(widest, size.cx);
     }
-    if (previous != nullptr) SelectObject(dc, previous);
-    ReleaseDC(list_, dc);
     // The entries' text starts a little in from the edge.
     Send(LB_SETHORIZONTALEXTENT, widest + 2 * GetSystemMetrics(SM_CXEDGE) + 4, 0);
 }

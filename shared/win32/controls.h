@@ -51,6 +51,23 @@ void RescaleControls(HWND parent, int dpi, HFONT font);
 // Wine each step from one window to the next is a call to the server.
 void CheckOption(HWND button, std::span<const HWND> group);
 
+// A device context to measure text in `font` (null: the system font), as a window's measures it
+// on the screen: a memory one, since under Wine a window's own costs some ten calls to the server.
+class MeasuringDC {
+  public:
+    explicit MeasuringDC(HFONT font);
+    ~MeasuringDC();
+    MeasuringDC(const MeasuringDC&) = delete;
+    MeasuringDC& operator=(const MeasuringDC&) = delete;
+
+    // Null when none could be made.
+    HDC handle() const { return dc_; }
+
+  private:
+    HDC dc_;
+    HGDIOBJ previous_ = nullptr;
+};
+
 // The text a window or control shows: its caption, a label's text, an edit field's content.
 std::string WindowText(HWND window);
 
@@ -65,7 +82,7 @@ class CaptionFit {
     CaptionFit& operator=(const CaptionFit&) = delete;
 
     // Again after each change of font: the controls must all have `font` now.
-    void Fit(HWND window, HFONT font, const std::vector<HWND>& captions);
+    void Fit(HFONT font, const std::vector<HWND>& captions);
     // The narrowed face, or null where the captions fit as they were.
     HFONT narrowFont() const { return narrow_; }
 
@@ -149,7 +166,7 @@ class Win32ListBox : public FileListControl {
     HWND list_ = nullptr;
     ToolTips* toolTips_ = nullptr;
     WNDPROC listProc_ = nullptr;
-    WNDPROC classProc_ = nullptr;  // the wide one, which Procedure passes messages on to
+    WNDPROC classProc_ = nullptr;     // the wide one, which Procedure passes messages on to
     std::vector<std::string> names_;  // measured again when the font changes
     bool followsCaret_ = false;
 };

@@ -98,9 +98,11 @@ RECT TwipsToPixels(const TwipsRect& place, int dpi) {
 }
 
 int ScreenDpi() {
-    HDC screen = GetDC(nullptr);
+    // A memory DC is the screen's in this; under Wine the screen's own costs some ten calls to
+    // the server.
+    HDC screen = CreateCompatibleDC(nullptr);
     const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    if (screen != nullptr) DeleteDC(screen);
     return dpi > 0 ? dpi : kDefaultDpi;
 }
 
