@@ -14,7 +14,10 @@ bool RegisterWindowClass(const WindowDesign& design, WNDPROC procedure) {
     windowClass.style = design.classStyle;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kProgramIconId));
+    // The small icon too: a class without one makes its own from the resource again, a good
+    // part of the class's making under Wine.
+    windowClass.hIcon = ProgramIcon(ICON_BIG);
+    windowClass.hIconSm = ProgramIcon(ICON_SMALL);
     windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = design.className;
