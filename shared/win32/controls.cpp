@@ -441,34 +441,46 @@ LRESULT Win32ListBox::Default(UINT message, WPARAM wParam, LPARAM lParam) const 
 
 void Win32ListBox::UpdateHorizontalExtent() {
     if (list_ == nullptr) return;
-    const MeasuringDC measuring(reinterpret_cast<HFONT>(Send(WM_GETFONT, 0, 0)));
-    HDC dc = measuring.handle();
-    if (dc == nullptr) return;
-    // One width per byte, summed, finds the few names that may be widest; only those are
-    // measured, instead of a round through the font engine for each of thousands.
-    INT widths[256] = {};
-    const bool perByte = GetCharWidth32A(dc, 0, 255, widths) != 0;
-    std::vector<LONG> estimates;
-    LONG widestEstimate = 0;
-    LONG widestByte = 1;
-    if (perByte) {
-        for (const INT width : widths) widestByte = std::max<LONG>(widestByte, width);
-        estimates.reserve(names_.size());
-        for (const auto& name : names_) {
-            LONG sum = 0;
-            for (const char c : name) sum += widths[static_cast<unsigned char>(c)];
-            estimates.push_back(sum);
-            widestEstimate = std::max(widestEstimate, sum);
+    // Only the bytes the names have are asked for: the font engine works each width out, on the
+    // first time at some microseconds a glyph.
+    unsigned first = 255;
+    unsigned last = 0;
+    for (const auto& name : names_) {
+        for (const char c : name) {
+            first = std::min<unsigned>(first, static_cast<unsigned char>(c));
+            last = std::max<unsigned>(last, static_cast<unsigned char>(c));
         }
     }
     LONG widest = 0;
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-        // Kerning and overhang move a sum by little: a margin of two of the widest letters.
-        if (perByte && estimates[i] + 2 * widestByte < widestEstimate) continue;
-        const auto& name = names_[i];
-        SIZE size{};
-        if (GetTextExtentPoint32A(dc, name.data(), static_cast<int>(name.size()), &size))
-            widest = std::max(widest, size.cx);
+    if (first <= last) {
+        const MeasuringDC measuring(reinterpret_cast<HFONT>(Send(WM_GETFONT, 0, 0)));
+        HDC dc = measuring.handle();
+        if (dc == nullptr) return;
+        // One width per byte, summed, finds the few names that may be widest; only those are
+        // measured, instead of a round through the font engine for each of thousands.
+        INT widths[256] = {};
+        const bool perByte = GetCharWidth32A(dc, first, last, widths + first) != 0;
+        std::vector<LONG> estimates;
+        LONG widestEstimate = 0;
+        LONG widestByte = 1;
+        if (perByte) {
+            for (const INT width : widths) widestByte = std::max<LONG>(widestByte, width);
+            estimates.reserve(names_.size());
+            for (const auto& name : names_) {
+                LONG sum = 0;
+                for (const char c : name) sum += widths[static_cast<unsigned char>(c)];
+                estimates.push_back(sum);
+                widestEstimate = std::max(widestEstimate, sum);
+            }
+        }
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            // Kerning and overhang move a sum by little: a margin of two of the widest letters.
+            if (perByte && estimates[i] + 2 * widestByte < widestEstimate) continue;
+            const auto& name = names_[i];
+            SIZE size{};
+            if (GetTextExtentPoint32A(dc, name.data(), static_cast<int>(name.size()), &size))
+                widest = std::max(widest, size.cx);
+        }
     }
     // The entries' text starts a little in from the edge.
     Send(LB_SETHORIZONTALEXTENT, widest + 2 * GetSystemMetrics(SM_CXEDGE) + 4, 0);
