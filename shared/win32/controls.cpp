@@ -320,8 +320,11 @@ Win32ListBox::~Win32ListBox() {
 }
 
 void Win32ListBox::SetItems(const std::vector<std::string>& names) {
-    names_ = names;
     followsCaret_ = false;
+    // An empty list emptied again has nothing to change or draw; the forms empty their lists
+    // before they fill them.
+    if (names.empty() && names_.empty() && Count() == 0) return;
+    names_ = names;
     if (list_ == nullptr) return;
     // Drawn once at the end, and the storage reserved at once: quick for tens of thousands.
     Send(WM_SETREDRAW, FALSE, 0);

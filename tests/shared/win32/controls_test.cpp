@@ -255,6 +255,14 @@ TEST_F(Win32ListBoxTest, ShowsTheNamesWithNoneSelectedOrCurrent) {
     EXPECT_EQ(list_->Count(), 2);
     EXPECT_EQ(SelectedEntries(), std::vector<int>{});
     EXPECT_EQ(list_->CurrentIndex(), -1);
+
+    // Emptied, and emptied again.
+    Click(1);
+    for (int round = 0; round < 2; ++round) {
+        list_->SetItems({});
+        EXPECT_EQ(list_->Count(), 0);
+        EXPECT_EQ(list_->CurrentIndex(), -1);
+    }
 }
 
 TEST_F(Win32ListBoxTest, SelectingEntriesLeavesTheCurrentEntryAlone) {
@@ -323,6 +331,9 @@ TEST_F(Win32ListBoxTest, ScrollsSidewaysToTheEndOfTheLongestName) {
     list_->SetItems(longer);
     const LRESULT wide = extent();
     EXPECT_GT(wide, client.right);
+    list_->SetItems({});
+    EXPECT_LT(extent(), client.right) << "an emptied list has nothing to scroll to";
+    list_->SetItems(longer);
 
     const DialogFont larger(dpi() * 2);
     SetControlFont(list_->handle(), larger.handle());
