@@ -158,9 +158,9 @@ class Win32ListBox : public FileListControl {
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Wide enough to scroll to the end of the longest name.
     void UpdateHorizontalExtent();
-    // Straight to the list box's own procedure, past the subclasses (this one's, the tooltip's):
-    // under Wine each of those costs a call to the server, which tens of thousands of entries
-    // turn into seconds.
+    // Straight to the list box's own procedure, past this one's and the tooltip's subclass: under
+    // Wine the tooltip's costs a call to the server for each message, which tens of thousands of
+    // entries turn into seconds.
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const;
 
     HWND list_ = nullptr;
