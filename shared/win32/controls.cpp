@@ -226,13 +226,26 @@ void RescaleControls(HWND parent, int dpi, HFONT font) {
 }
 
 void CheckOption(HWND button, std::span<const HWND> group) {
+    const auto styleOf = [](HWND window) {
+        return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
+    };
+    const auto setStyle = [](HWND window, DWORD style) {
+        SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(style));
+    };
     for (HWND option : group) {
         if (option == nullptr) continue;
         const bool checked = option == button;
+        const DWORD type = styleOf(option) & BS_TYPEMASK;
+        // Checked as a plain radio button for the moment: Wine's automatic one, checked, walks
+        // its group to uncheck the others, at a call to the server for each step, and this loop
+        // unchecks them anyway.
+        const bool automatic = checked && type == BS_AUTORADIOBUTTON;
+        if (automatic) setStyle(option, (styleOf(option) & ~DWORD{BS_TYPEMASK}) | BS_RADIOBUTTON);
         SendMessageA(option, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-        const auto style = static_cast<DWORD>(GetWindowLongPtrA(option, GWL_STYLE));
-        const DWORD tabStop = checked ? (style | WS_TABSTOP) : (style & ~DWORD{WS_TABSTOP});
-        if (tabStop != style) SetWindowLongPtrA(option, GWL_STYLE, static_cast<LONG_PTR>(tabStop));
+        const DWORD style = styleOf(option);
+        DWORD wanted = (style & ~DWORD{BS_TYPEMASK}) | type;
+        wanted = checked ? (wanted | WS_TABSTOP) : (wanted & ~DWORD{WS_TABSTOP});
+        if (wanted != style) setStyle(option, wanted);
     }
 }
 

@@ -119,6 +119,12 @@ TEST_F(ControlsTest, TabVisitsTheControlsThatTakeFocusInOrderAndTheCheckedOption
             EXPECT_EQ(SendMessageA(option, BM_GETCHECK, 0, 0) == BST_CHECKED, option == checked)
                 << "coming to the options by Tab leaves them as they were";
     }
+    // Still automatic: a click checks its option and unchecks the others.
+    SendMessageA(options[0], BM_CLICK, 0, 0);
+    for (HWND option : options) {
+        EXPECT_EQ(GetWindowLongPtrA(option, GWL_STYLE) & BS_TYPEMASK, BS_AUTORADIOBUTTON);
+        EXPECT_EQ(SendMessageA(option, BM_GETCHECK, 0, 0) == BST_CHECKED, option == options[0]);
+    }
 }
 
 TEST_F(ControlsTest, KeepTheirMovedPlacesThroughAChangeOfDpi) {
