@@ -1,7 +1,5 @@
 #include "main_window.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -21,6 +19,44 @@ int IndexOf(const std::array<HWND, N>& controls, HWND control) {
     return -1;
 }
 
+// PBO0 or PBO1: a file list that tells the form of the mouse's presses on it.
+class FormList final : public Win32ListBox {
+  public:
+    FormList(HWND parent, int index, HFONT font, ToolTips* toolTips, MainForm& form)
+        : Win32ListBox(parent, kListId + index, kListDesign[static_cast<std::size_t>(index)].place,
+                       font, toolTips),
+          form_(form),
+          index_(index) {}
+
+  private:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONDBLCLK: {
+                const LRESULT result = Win32ListBox::OnMessage(message, wParam, lParam);
+                form_.PBO_MouseDown(index_, 1);
+                return result;
+            }
+            case WM_RBUTTONDOWN:
+            case WM_RBUTTONDBLCLK:
+                // Not passed on: the right button leaves the selection as it is.
+                form_.PBO_MouseDown(index_, 2);
+                return 0;
+            case WM_CONTEXTMENU:
+                // From the keyboard (Shift+F10, the menu key) it comes at -1, -1; the mouse's menu
+                // opened when the button went down.
+                if (LOWORD(lParam) == 0xFFFF && HIWORD(lParam) == 0xFFFF)
+                    form_.PBO_MouseDown(index_, 2);
+                return 0;
+            default:
+                return Win32ListBox::OnMessage(message, wParam, lParam);
+        }
+    }
+
+    MainForm& form_;  // made after the lists: used from the first click on
+    int index_;
+};
+
 // `id` as an index from `first`, or -1 outside the `count` identifiers from there.
 int IdIndex(int id, int first, std::size_t count) {
     return id >= first && id < first + static_cast<int>(count) ? id - first : -1;
@@ -32,7 +68,7 @@ Win32MainWindow::Win32MainWindow(FileOps& files, UserPrompts& prompts)
     : Win32Window(kWindowDesign),
       markerBrush_(CreateSolidBrush(RGB(kMarkerRed, kMarkerGreen, kMarkerBlue))),
       font_(handle() != nullptr ? WindowDpi(handle()) : kDefaultDpi, kDesignPoints),
-      toolTip_(CreateToolTip(handle())),
+      toolTips_(handle()),
       PBO_{MakeList(0), MakeList(1)},
       form_(*this, files, prompts) {
     BuildControls();
@@ -49,13 +85,7 @@ Win32MainWindow::~Win32MainWindow() {
 }
 
 std::unique_ptr<Win32ListBox> Win32MainWindow::MakeList(int index) {
-    const auto& design = kListDesign[static_cast<std::size_t>(index)];
-    auto list = std::make_unique<Win32ListBox>(handle(), kListId + index, design.place,
-                                               font_.handle(), toolTip_);
-    if (list->handle() != nullptr)
-        SetWindowSubclass(list->handle(), ListProcedure, static_cast<UINT_PTR>(index),
-                          reinterpret_cast<DWORD_PTR>(this));
-    return list;
+    return std::make_unique<FormList>(handle(), index, font_.handle(), &toolTips_, form_);
 }
 
 void Win32MainWindow::BuildControls() {
@@ -70,7 +100,7 @@ void Win32MainWindow::BuildControls() {
                                  .text = design.caption,
                                  .place = design.place},
                                 font);
-        if (design.toolTip != nullptr) SetToolTipText(toolTip_, cmd_[i], design.toolTip);
+        if (design.toolTip != nullptr) toolTips_.SetText(cmd_[i], design.toolTip);
     }
     // A caption a little wider than its label is cut at the edge rather than losing its last
     // word to a second line out of sight.
@@ -123,7 +153,7 @@ void Win32MainWindow::BuildControls() {
 }
 
 void Win32MainWindow::FitCaptions() {
-    captionFit_.Fit(handle(), font_.handle(),
+    captionFit_.Fit(font_.handle(),
                     {Opt_[0], Opt_[1], Opt_[2], Opt_[3], GetDlgItem(handle(), kLabel1Id),
                      GetDlgItem(handle(), kLabel2Id)});
 }
@@ -157,6 +187,7 @@ void Win32MainWindow::Show(int command) {
     UpdateWindow(handle());
     // A window shown at its made size got no WM_SIZE since it was made.
     if (loaded_) form_.Form_Resize();
+    toolTips_.Create();
 }
 
 void Win32MainWindow::OnSize() {
@@ -221,36 +252,6 @@ void Win32MainWindow::OnDpiChanged(int dpi) {
     LoadPictureIcon();
 }
 
-LRESULT CALLBACK Win32MainWindow::ListProcedure(HWND list, UINT message, WPARAM wParam,
-                                                LPARAM lParam, UINT_PTR index, DWORD_PTR self) {
-    MainForm& form = reinterpret_cast<Win32MainWindow*>(self)->form_;
-    const int which = static_cast<int>(index);
-    switch (message) {
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {
-            const LRESULT result = DefSubclassProc(list, message, wParam, lParam);
-            form.PBO_MouseDown(which, 1);
-            return result;
-        }
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONDBLCLK:
-            // Not passed on: the right button leaves the selection as it is.
-            form.PBO_MouseDown(which, 2);
-            return 0;
-        case WM_CONTEXTMENU:
-            // From the keyboard (Shift+F10, the menu key) it comes at -1, -1; the mouse's menu
-            // opened when the button went down.
-            if (LOWORD(lParam) == 0xFFFF && HIWORD(lParam) == 0xFFFF) form.PBO_MouseDown(which, 2);
-            return 0;
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(list, ListProcedure, index);
-            break;
-        default:
-            break;
-    }
-    return DefSubclassProc(list, message, wParam, lParam);
-}
-
 FileListControl& Win32MainWindow::PBO(int index) {
     return *PBO_[static_cast<std::size_t>(index)];
 }
@@ -262,7 +263,7 @@ void Win32MainWindow::SetListHeight(int index, int twips) {
 }
 
 void Win32MainWindow::SetOptionChecked(int index) {
-    CheckOption(Opt_[static_cast<std::size_t>(index)]);
+    CheckOption(Opt_[static_cast<std::size_t>(index)], Opt_);
 }
 
 void Win32MainWindow::SetMarkerVisible(bool visible) {

@@ -37,7 +37,8 @@ class Win32MainWindow final : public Win32Window, private MainView {
     Win32MainWindow(const Win32MainWindow&) = delete;
     Win32MainWindow& operator=(const Win32MainWindow&) = delete;
 
-    HWND toolTip() const { return toolTip_; }
+    // Null until the window shows.
+    HWND toolTip() const { return toolTips_.handle(); }
     MainForm& form() { return form_; }
 
     // The form's start-up; from then on a change of size reaches the form. False when the
@@ -48,8 +49,6 @@ class Win32MainWindow final : public Win32Window, private MainView {
     void Show(int command);
 
   private:
-    static LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
-                                          UINT_PTR index, DWORD_PTR self);
     void OnCommand(int id, int code) override;
     void OnSize() override;
     void OnDpiChanged(int dpi) override;
@@ -78,7 +77,7 @@ class Win32MainWindow final : public Win32Window, private MainView {
     HBRUSH markerBrush_ = nullptr;
     DialogFont font_;
     CaptionFit captionFit_;
-    HWND toolTip_ = nullptr;
+    ToolTips toolTips_;
     // The lists exist before the form, which keeps them.
     std::array<std::unique_ptr<Win32ListBox>, 2> PBO_;
     std::array<HWND, 5> cmd_{};

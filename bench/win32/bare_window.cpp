@@ -28,11 +28,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = "HarrowgateBareWindow";
     RegisterClassA(&windowClass);
+    // Made at its size, as the programs' windows are.
+    constexpr TwipsSize kClientSize{6390, 6660};
+    const SIZE outer = OuterPixelsFor(kClientSize, WS_OVERLAPPEDWINDOW, 0, ScreenDpi());
     HWND window = CreateWindowExA(0, windowClass.lpszClassName, "Bare window", WS_OVERLAPPEDWINDOW,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, nullptr, nullptr,
-                                  instance, nullptr);
+                                  CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr,
+                                  nullptr, instance, nullptr);
     SetProgramIcons(window);
-    SetClientSize(window, {6390, 6660});
+    SetClientSize(window, kClientSize);
     const DialogFont font(WindowDpi(window), 8);
     HWND list = CreateControl(
         window, {.kind = ControlKind::ListBox, .id = 100, .place = {90, 225, 2400, 3000}},

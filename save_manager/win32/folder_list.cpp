@@ -78,13 +78,10 @@ int Win32FolderList::Selected() const {
 void Win32FolderList::SetRowHeight() {
     if (list_ == nullptr) return;
     int textHeight = 0;
-    if (HDC dc = GetDC(list_)) {
-        HGDIOBJ old = SelectObject(dc, font_);
-        TEXTMETRICA metrics{};
-        if (GetTextMetricsA(dc, &metrics)) textHeight = metrics.tmHeight;
-        SelectObject(dc, old);
-        ReleaseDC(list_, dc);
-    }
+    const MeasuringDC dc(font_);
+    TEXTMETRICA metrics{};
+    if (dc.handle() != nullptr && GetTextMetricsA(dc.handle(), &metrics))
+        textHeight = metrics.tmHeight;
     const int height =
         std::max({TwipsToPixels(kFolderRowTwips, Dpi()), IconPixels() + 2, textHeight + 2});
     SendMessageA(list_, LB_SETITEMHEIGHT, 0, height);
@@ -94,8 +91,7 @@ void Win32FolderList::SetExtent() {
     // Deep paths scroll sideways rather than losing their names.
     const int dpi = Dpi();
     LONG widest = 0;
-    if (HDC dc = GetDC(list_)) {
-        HGDIOBJ old = SelectObject(dc, font_);
+    if (const MeasuringDC measuring(font_); HDC dc = measuring.handle()) {
         for (const FolderEntry& entry : entries_) {
             SIZE size{};
             GetTextExtentPoint32A(dc, entry.name.data(), static_cast<int>(entry.name.size()),
@@ -104,8 +100,6 @@ void Win32FolderList::SetExtent() {
                 widest, TwipsToPixels(kFolderIndentTwips * entry.depth + kFolderGapTwips, dpi) +
                             IconPixels() + TwipsToPixels(kFolderGapTwips * 2, dpi) + size.cx);
         }
-        SelectObject(dc, old);
-        ReleaseDC(list_, dc);
     }
     SendMessageA(list_, LB_SETHORIZONTALEXTENT, widest, 0);
 }

@@ -57,10 +57,11 @@ HWND Make(HWND parent, ControlKind kind, int id, const ControlDesign& design,
 Win32MainWindow::Win32MainWindow(Services services)
     : Win32Window(kWindowDesign),
       font_(handle() != nullptr ? WindowDpi(handle()) : kDefaultDpi, kFontPoints),
+      toolTips_(handle()),
       File1_(BuildControls()),
       form_(*this, std::move(services)) {
     if (handle() == nullptr) return;
-    captionFit_.Fit(handle(), font_.handle(), {Label1_, Label2_, Check1_});
+    captionFit_.Fit(font_.handle(), {Label1_, Label2_, Check1_});
     Attach();
 }
 
@@ -85,14 +86,13 @@ std::unique_ptr<Win32ListBox> Win32MainWindow::BuildControls() {
     const auto makeInFrame = [&](ControlKind kind, int id, const ControlDesign& design) {
         return Make(handle(), kind, id, design, InFrame(design.place), font);
     };
-    toolTip_ = CreateToolTip(handle());
     // Created in the order Tab visits them; labels take no focus wherever they come.
     Label1_ = make(ControlKind::Label, kLabel1Id, kLabel1Design);
     Dir1_ = std::make_unique<Win32FolderList>(handle(), kDir1Id, kDir1Design.place, font);
     Drive1_ = make(ControlKind::DropDownList, kDrive1Id, kDrive1Design);
     Label2_ = makeInFrame(ControlKind::Label, kLabel2Id, kLabel2Design);
     Command1_ = makeInFrame(ControlKind::PushButton, kCommand1Id, kCommand1Design);
-    SetToolTipText(toolTip_, Command1_, kCommand1Design.toolTip);
+    toolTips_.SetText(Command1_, kCommand1Design.toolTip);
     Check1_ = makeInFrame(ControlKind::CheckBox, kCheck1Id, kCheck1Design);
     Text1_ = makeInFrame(ControlKind::Edit, kText1Id, kText1Design);
     auto File1 =
@@ -121,6 +121,7 @@ void Win32MainWindow::Show(int showCommand) {
     form_.Form_Resize();
     ShowWindow(handle(), showCommand);
     UpdateWindow(handle());
+    toolTips_.Create();
 }
 
 void Win32MainWindow::OnSize() {
@@ -205,7 +206,7 @@ void Win32MainWindow::OpenSelectedFolder() {
 void Win32MainWindow::OnDpiChanged(int dpi) {
     font_.Recreate(dpi);
     RescaleControls(handle(), dpi, font_.handle());
-    captionFit_.Fit(handle(), font_.handle(), {Label1_, Label2_, Check1_});
+    captionFit_.Fit(font_.handle(), {Label1_, Label2_, Check1_});
     Dir1_->SetFont(font_.handle());
 }
 
@@ -232,7 +233,7 @@ void Win32MainWindow::SetStatus(const std::string& text) {
 }
 
 void Win32MainWindow::SetStatusToolTip(const std::string& text) {
-    SetToolTipText(toolTip_, Label3_, text);
+    toolTips_.SetText(Label3_, text);
 }
 
 void Win32MainWindow::SetLastSaved(const std::string& text) {

@@ -37,7 +37,8 @@ class Win32MainWindow final : public Win32Window, private MainView {
     // drawn and run by the window itself.
     HWND Find(std::string_view name) const;
     // The tooltips of Command1 and the status line.
-    HWND toolTip() const { return toolTip_; }
+    // Null until the window shows.
+    HWND toolTip() const { return toolTips_.handle(); }
     MainForm& form() { return form_; }
 
   private:
@@ -73,7 +74,7 @@ class Win32MainWindow final : public Win32Window, private MainView {
     // members above it.
     DialogFont font_;
     CaptionFit captionFit_;
-    HWND toolTip_ = nullptr;
+    ToolTips toolTips_;
     HWND Label1_ = nullptr;
     HWND Drive1_ = nullptr;
     std::unique_ptr<Win32FolderList> Dir1_;

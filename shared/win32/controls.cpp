@@ -103,29 +103,31 @@ int CaptionOverflow(HWND control) {
         return ideal.cx - client.right;
     }
     const std::string text = WindowText(control);
-    HDC dc = GetDC(control);
-    if (dc == nullptr) return 0;
-    const auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
-    HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
+    const MeasuringDC dc(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    if (dc.handle() == nullptr) return 0;
     SIZE size{};
-    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
-    if (previous != nullptr) SelectObject(dc, previous);
-    ReleaseDC(control, dc);
+    GetTextExtentPoint32A(dc.handle(), text.data(), static_cast<int>(text.size()), &size);
     return size.cx - client.right;
 }
 
-int AverageCharWidth(HWND window, HFONT font) {
-    HDC dc = GetDC(window);
-    if (dc == nullptr) return 0;
-    HGDIOBJ previous = SelectObject(dc, font);
+int AverageCharWidth(HFONT font) {
+    const MeasuringDC dc(font);
     TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(window, dc);
+    if (dc.handle() == nullptr || !GetTextMetricsA(dc.handle(), &metrics)) return 0;
     return metrics.tmAveCharWidth;
 }
 
 }  // namespace
+
+MeasuringDC::MeasuringDC(HFONT font) : dc_(CreateCompatibleDC(nullptr)) {
+    if (dc_ != nullptr && font != nullptr) previous_ = SelectObject(dc_, font);
+}
+
+MeasuringDC::~MeasuringDC() {
+    if (dc_ == nullptr) return;
+    if (previous_ != nullptr) SelectObject(dc_, previous_);
+    DeleteDC(dc_);
+}
 
 std::string WindowText(HWND window) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
@@ -138,7 +140,7 @@ CaptionFit::~CaptionFit() {
     if (narrow_ != nullptr) DeleteObject(narrow_);
 }
 
-void CaptionFit::Fit(HWND window, HFONT font, const std::vector<HWND>& captions) {
+void CaptionFit::Fit(HFONT font, const std::vector<HWND>& captions) {
     // No control has it now: they were just made, or given the new font of a new DPI.
     if (narrow_ != nullptr) DeleteObject(narrow_);
     narrow_ = nullptr;
@@ -149,7 +151,7 @@ void CaptionFit::Fit(HWND window, HFONT font, const std::vector<HWND>& captions)
     if (std::all_of(captions.begin(), captions.end(), fits) ||
         GetObjectA(font, sizeof face, &face) != sizeof face)
         return;
-    const int average = AverageCharWidth(window, font);
+    const int average = AverageCharWidth(font);
     // The captions change together, so that they keep looking alike.
     for (int width = average - 1; width > 0 && width >= average * 3 / 4; --width) {
         face.lfWidth = width;
@@ -180,7 +182,9 @@ HWND CreateControl(HWND parent, const ControlRequest& request, HFONT font) {
     // Wine's server.
     std::erase_if(Placements(), [](const auto& entry) { return !IsWindow(entry.first); });
     Placements()[control] = placement;
-    SetControlFont(control, font);
+    // Not redrawn: a control just made is drawn whole at its first paint anyway, and under Wine
+    // the redraw is a call to the server.
+    if (font != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
 }
 
@@ -221,29 +225,27 @@ void RescaleControls(HWND parent, int dpi, HFONT font) {
         reinterpret_cast<LPARAM>(&rescale));
 }
 
-void CheckOption(HWND button) {
+void CheckOption(HWND button, std::span<const HWND> group) {
     const auto styleOf = [](HWND window) {
         return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
     };
-    HWND first = button;
-    while (!(styleOf(first) & WS_GROUP)) {
-        HWND previous = GetWindow(first, GW_HWNDPREV);
-        if (previous == nullptr) break;
-        first = previous;
-    }
-    for (HWND sibling = first; sibling != nullptr; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
-        const DWORD style = styleOf(sibling);
-        if (sibling != first && (style & WS_GROUP)) break;
-        char className[16] = {};
-        GetClassNameA(sibling, className, sizeof className);
-        const DWORD type = style & BS_TYPEMASK;
-        if (lstrcmpiA(className, "Button") != 0 ||
-            (type != BS_AUTORADIOBUTTON && type != BS_RADIOBUTTON))
-            continue;
-        const bool checked = sibling == button;
-        SendMessageA(sibling, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-        const DWORD tabStop = checked ? (style | WS_TABSTOP) : (style & ~DWORD{WS_TABSTOP});
-        if (tabStop != style) SetWindowLongPtrA(sibling, GWL_STYLE, static_cast<LONG_PTR>(tabStop));
+    const auto setStyle = [](HWND window, DWORD style) {
+        SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(style));
+    };
+    for (HWND option : group) {
+        if (option == nullptr) continue;
+        const bool checked = option == button;
+        const DWORD type = styleOf(option) & BS_TYPEMASK;
+        // Checked as a plain radio button for the moment: Wine's automatic one, checked, walks
+        // its group to uncheck the others, at a call to the server for each step, and this loop
+        // unchecks them anyway.
+        const bool automatic = checked && type == BS_AUTORADIOBUTTON;
+        if (automatic) setStyle(option, (styleOf(option) & ~DWORD{BS_TYPEMASK}) | BS_RADIOBUTTON);
+        SendMessageA(option, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        const DWORD style = styleOf(option);
+        DWORD wanted = (style & ~DWORD{BS_TYPEMASK}) | type;
+        wanted = checked ? (wanted | WS_TABSTOP) : (wanted & ~DWORD{WS_TABSTOP});
+        if (wanted != style) setStyle(option, wanted);
     }
 }
 
@@ -283,8 +285,34 @@ std::string ToolTipText(HWND toolTip, HWND control) {
     return buffer;
 }
 
-Win32ListBox::Win32ListBox(HWND parent, int id, const TwipsRect& place, HFONT font, HWND toolTip)
-    : toolTip_(toolTip) {
+void ToolTips::Create() {
+    if (toolTip_ != nullptr || owner_ == nullptr) return;
+    toolTip_ = CreateToolTip(owner_);
+    for (const auto& [control, text] : waiting_)
+        if (IsWindow(control)) SetToolTipText(toolTip_, control, text);
+    waiting_.clear();
+}
+
+void ToolTips::SetText(HWND control, const std::string& text) {
+    if (toolTip_ != nullptr) {
+        SetToolTipText(toolTip_, control, text);
+        return;
+    }
+    if (control == nullptr) return;
+    std::erase_if(waiting_, [control](const auto& entry) { return entry.first == control; });
+    if (!text.empty()) waiting_.emplace_back(control, text);
+}
+
+std::string ToolTips::Text(HWND control) const {
+    if (toolTip_ != nullptr) return ToolTipText(toolTip_, control);
+    for (const auto& [waiting, text] : waiting_)
+        if (waiting == control) return text;
+    return {};
+}
+
+Win32ListBox::Win32ListBox(HWND parent, int id, const TwipsRect& place, HFONT font,
+                           ToolTips* toolTips)
+    : toolTips_(toolTips) {
     list_ = CreateControl(parent,
                           {.kind = ControlKind::ListBox,
                            .id = id,
@@ -293,16 +321,23 @@ Win32ListBox::Win32ListBox(HWND parent, int id, const TwipsRect& place, HFONT fo
                           font);
     if (list_ == nullptr) return;
     listProc_ = reinterpret_cast<WNDPROC>(GetClassLongPtrA(list_, GCLP_WNDPROC));
-    SetWindowSubclass(list_, SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowLongPtrW(list_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    classProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Procedure)));
 }
 
 Win32ListBox::~Win32ListBox() {
-    if (list_ != nullptr) RemoveWindowSubclass(list_, SubclassProc, 0);
+    // The procedure stays, since a later subclass (the tooltip's) may stand on it; it passes
+    // everything on from now.
+    if (list_ != nullptr) SetWindowLongPtrW(list_, GWLP_USERDATA, 0);
 }
 
 void Win32ListBox::SetItems(const std::vector<std::string>& names) {
-    names_ = names;
     followsCaret_ = false;
+    // An empty list emptied again has nothing to change or draw; the forms empty their lists
+    // before they fill them.
+    if (names.empty() && names_.empty() && Count() == 0) return;
+    names_ = names;
     if (list_ == nullptr) return;
     // Drawn once at the end, and the storage reserved at once: quick for tens of thousands.
     Send(WM_SETREDRAW, FALSE, 0);
@@ -343,7 +378,7 @@ void Win32ListBox::SetCurrentIndex(int index) {
 }
 
 void Win32ListBox::SetToolTip(const std::string& text) {
-    SetToolTipText(toolTip_, list_, text);
+    if (toolTips_ != nullptr) toolTips_->SetText(list_, text);
 }
 
 int Win32ListBox::Count() const {
@@ -366,14 +401,27 @@ LRESULT Win32ListBox::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
     return CallWindowProcA(listProc_, list_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Win32ListBox::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                            UINT_PTR id, DWORD_PTR self) {
-    auto& box = *reinterpret_cast<Win32ListBox*>(self);
+LRESULT CALLBACK Win32ListBox::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<Win32ListBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        const auto classProc = reinterpret_cast<WNDPROC>(GetClassLongPtrW(window, GCLP_WNDPROC));
+        return CallWindowProcW(classProc, window, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        const WNDPROC classProc = self->classProc_;
+        self->list_ = nullptr;
+        return CallWindowProcW(classProc, window, message, wParam, lParam);
+    }
+    return self->OnMessage(message, wParam, lParam);
+}
+
+LRESULT Win32ListBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         case WM_CHAR:  // typing a name's first letters moves the caret to it
-            box.FollowCaret();
+            FollowCaret();
             break;
         case WM_KEYDOWN:
             switch (wParam) {
@@ -386,61 +434,70 @@ LRESULT CALLBACK Win32ListBox::SubclassProc(HWND window, UINT message, WPARAM wP
                 case VK_HOME:
                 case VK_END:
                 case VK_SPACE:
-                    box.FollowCaret();
+                    FollowCaret();
                     break;
                 default:
                     break;
             }
             break;
         case WM_SETFONT: {
-            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-            box.UpdateHorizontalExtent();
+            const LRESULT result = Default(message, wParam, lParam);
+            UpdateHorizontalExtent();
             return result;
         }
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(window, SubclassProc, id);
-            box.list_ = nullptr;
-            break;
         default:
             break;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return Default(message, wParam, lParam);
+}
+
+LRESULT Win32ListBox::Default(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return CallWindowProcW(classProc_, list_, message, wParam, lParam);
 }
 
 void Win32ListBox::UpdateHorizontalExtent() {
     if (list_ == nullptr) return;
-    HDC dc = GetDC(list_);
-    if (dc == nullptr) return;
-    const auto font = reinterpret_cast<HFONT>(Send(WM_GETFONT, 0, 0));
-    HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
-    // One width per byte, summed, finds the few names that may be widest; only those are
-    // measured, instead of a round through the font engine for each of thousands.
-    INT widths[256] = {};
-    const bool perByte = GetCharWidth32A(dc, 0, 255, widths) != 0;
-    std::vector<LONG> estimates;
-    LONG widestEstimate = 0;
-    LONG widestByte = 1;
-    if (perByte) {
-        for (const INT width : widths) widestByte = std::max<LONG>(widestByte, width);
-        estimates.reserve(names_.size());
-        for (const auto& name : names_) {
-            LONG sum = 0;
-            for (const char c : name) sum += widths[static_cast<unsigned char>(c)];
-            estimates.push_back(sum);
-            widestEstimate = std::max(widestEstimate, sum);
+    // Only the bytes the names have are asked for: the font engine works each width out, on the
+    // first time at some microseconds a glyph.
+    unsigned first = 255;
+    unsigned last = 0;
+    for (const auto& name : names_) {
+        for (const char c : name) {
+            first = std::min<unsigned>(first, static_cast<unsigned char>(c));
+            last = std::max<unsigned>(last, static_cast<unsigned char>(c));
         }
     }
     LONG widest = 0;
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-        // Kerning and overhang move a sum by little: a margin of two of the widest letters.
-        if (perByte && estimates[i] + 2 * widestByte < widestEstimate) continue;
-        const auto& name = names_[i];
-        SIZE size{};
-        if (GetTextExtentPoint32A(dc, name.data(), static_cast<int>(name.size()), &size))
-            widest = std::max(widest, size.cx);
+    if (first <= last) {
+        const MeasuringDC measuring(reinterpret_cast<HFONT>(Send(WM_GETFONT, 0, 0)));
+        HDC dc = measuring.handle();
+        if (dc == nullptr) return;
+        // One width per byte, summed, finds the few names that may be widest; only those are
+        // measured, instead of a round through the font engine for each of thousands.
+        INT widths[256] = {};
+        const bool perByte = GetCharWidth32A(dc, first, last, widths + first) != 0;
+        std::vector<LONG> estimates;
+        LONG widestEstimate = 0;
+        LONG widestByte = 1;
+        if (perByte) {
+            for (const INT width : widths) widestByte = std::max<LONG>(widestByte, width);
+            estimates.reserve(names_.size());
+            for (const auto& name : names_) {
+                LONG sum = 0;
+                for (const char c : name) sum += widths[static_cast<unsigned char>(c)];
+                estimates.push_back(sum);
+                widestEstimate = std::max(widestEstimate, sum);
+            }
+        }
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            // Kerning and overhang move a sum by little: a margin of two of the widest letters.
+            if (perByte && estimates[i] + 2 * widestByte < widestEstimate) continue;
+            const auto& name = names_[i];
+            SIZE size{};
+            if (GetTextExtentPoint32A(dc, name.data(), static_cast<int>(name.size()), &size))
+                widest = std::max(widest, size.cx);
+        }
     }
-    if (previous != nullptr) SelectObject(dc, previous);
-    ReleaseDC(list_, dc);
     // The entries' text starts a little in from the edge.
     Send(LB_SETHORIZONTALEXTENT, widest + 2 * GetSystemMetrics(SM_CXEDGE) + 4, 0);
 }

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "form_types.h"
@@ -43,10 +45,28 @@ void SetControlFont(HWND control, HFONT font);
 // After a change of DPI (WM_DPICHANGED): every control of `parent` made by CreateControl back at
 // its place at `dpi`, and every child given `font`.
 void RescaleControls(HWND parent, int dpi, HFONT font);
-// Checks a radio button, unchecks the others of its group and gives it the group's tab stop:
-// Tab must come to the checked button, since an automatic one that gets the focus by keyboard
-// checks itself.
-void CheckOption(HWND button);
+// Checks a radio button, unchecks the others of its group (all its radio buttons) and gives it the
+// group's tab stop: Tab must come to the checked button, since an automatic one that gets the
+// focus by keyboard checks itself. The group is named, not looked for among the siblings: under
+// Wine each step from one window to the next is a call to the server.
+void CheckOption(HWND button, std::span<const HWND> group);
+
+// A device context to measure text in `font` (null: the system font), as a window's measures it
+// on the screen: a memory one, since under Wine a window's own costs some ten calls to the server.
+class MeasuringDC {
+  public:
+    explicit MeasuringDC(HFONT font);
+    ~MeasuringDC();
+    MeasuringDC(const MeasuringDC&) = delete;
+    MeasuringDC& operator=(const MeasuringDC&) = delete;
+
+    // Null when none could be made.
+    HDC handle() const { return dc_; }
+
+  private:
+    HDC dc_;
+    HGDIOBJ previous_ = nullptr;
+};
 
 // The text a window or control shows: its caption, a label's text, an edit field's content.
 std::string WindowText(HWND window);
@@ -62,7 +82,7 @@ class CaptionFit {
     CaptionFit& operator=(const CaptionFit&) = delete;
 
     // Again after each change of font: the controls must all have `font` now.
-    void Fit(HWND window, HFONT font, const std::vector<HWND>& captions);
+    void Fit(HFONT font, const std::vector<HWND>& captions);
     // The narrowed face, or null where the captions fit as they were.
     HFONT narrowFont() const { return narrow_; }
 
@@ -77,13 +97,36 @@ void SetToolTipText(HWND toolTip, HWND control, const std::string& text);
 // The text `control` shows, empty when it has no tooltip.
 std::string ToolTipText(HWND toolTip, HWND control);
 
+// The tooltips of one window's controls. The tooltip control is made by Create once the window
+// shows: under Wine it is a window of its own, whose making takes a good part of a window's
+// start-up, and no tip shows before the window does. Texts set until then wait for it.
+class ToolTips {
+  public:
+    explicit ToolTips(HWND owner) : owner_(owner) {}
+    ToolTips(const ToolTips&) = delete;
+    ToolTips& operator=(const ToolTips&) = delete;
+
+    // The tooltip control, with the texts set so far; nothing once it exists or without owner.
+    void Create();
+    // Shows `text` on hovering `control`; empty text removes its tooltip.
+    void SetText(HWND control, const std::string& text);
+    std::string Text(HWND control) const;
+    // Null until Create.
+    HWND handle() const { return toolTip_; }
+
+  private:
+    HWND owner_;
+    HWND toolTip_ = nullptr;
+    std::vector<std::pair<HWND, std::string>> waiting_;
+};
+
 // A file list over a LISTBOX with extended selection. The entries hold the names' bytes as they
 // are. No entry is current after SetItems until the user clicks or presses a key in the list
 // (the control notices both itself) or SetCurrentIndex is called.
-class Win32ListBox final : public FileListControl {
+class Win32ListBox : public FileListControl {
   public:
-    // `toolTip` from CreateToolTip, or nothing for a list without tooltips.
-    Win32ListBox(HWND parent, int id, const TwipsRect& place, HFONT font, HWND toolTip);
+    // Null `toolTips` for a list without a tooltip.
+    Win32ListBox(HWND parent, int id, const TwipsRect& place, HFONT font, ToolTips* toolTips);
     ~Win32ListBox() override;
     Win32ListBox(const Win32ListBox&) = delete;
     Win32ListBox& operator=(const Win32ListBox&) = delete;
@@ -102,19 +145,28 @@ class Win32ListBox final : public FileListControl {
     // itself; a view calls it for any other way the user has of choosing an entry.
     void FollowCaret() { followsCaret_ = true; }
 
+  protected:
+    // Every message of the list, ahead of the list box's own handling (Default). A view's list
+    // handles its own messages here and passes the others on to this one.
+    virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) const;
+
   private:
-    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR self);
+    // The list's window procedure in place of the class's, the object in the window's user data:
+    // not through the common controls' subclassing, whose every message under Wine costs one
+    // call to the server for each subclass, some hundred in a window's start-up.
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Wide enough to scroll to the end of the longest name.
     void UpdateHorizontalExtent();
-    // Straight to the list box's own procedure, past the subclasses (this one's, the tooltip's):
-    // under Wine each of those costs a call to the server, which tens of thousands of entries
-    // turn into seconds.
+    // Straight to the list box's own procedure, past this one's and the tooltip's subclass: under
+    // Wine the tooltip's costs a call to the server for each message, which tens of thousands of
+    // entries turn into seconds.
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const;
 
     HWND list_ = nullptr;
-    HWND toolTip_ = nullptr;
+    ToolTips* toolTips_ = nullptr;
     WNDPROC listProc_ = nullptr;
+    WNDPROC classProc_ = nullptr;     // the wide one, which Procedure passes messages on to
     std::vector<std::string> names_;  // measured again when the font changes
     bool followsCaret_ = false;
 };

@@ -34,11 +34,8 @@ SystemParametersInfoForDpiFunction SystemParametersInfoForDpiIfAny() {
     return function;
 }
 
-SIZE OuterPixelsForClient(HWND window, int width, int height, int dpi) {
+SIZE OuterPixels(int width, int height, DWORD style, BOOL menu, DWORD exStyle, int dpi) {
     RECT rect{0, 0, width, height};
-    const auto style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
-    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE));
-    const BOOL menu = GetMenu(window) != nullptr;
     if (auto adjust = AdjustWindowRectExForDpiIfAny())
         adjust(&rect, style, menu, exStyle, static_cast<UINT>(dpi));
     else
@@ -46,7 +43,18 @@ SIZE OuterPixelsForClient(HWND window, int width, int height, int dpi) {
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
+SIZE OuterPixelsForClient(HWND window, int width, int height, int dpi) {
+    return OuterPixels(width, height, static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)),
+                       GetMenu(window) != nullptr,
+                       static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE)), dpi);
+}
+
 void SetOuterPixels(HWND window, int width, int height) {
+    // Under Wine even a move to where the window is goes to the server.
+    RECT now{};
+    if (GetWindowRect(window, &now) && now.right - now.left == width &&
+        now.bottom - now.top == height)
+        return;
     SetWindowPos(window, nullptr, 0, 0, width, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
@@ -90,9 +98,11 @@ RECT TwipsToPixels(const TwipsRect& place, int dpi) {
 }
 
 int ScreenDpi() {
-    HDC screen = GetDC(nullptr);
+    // A memory DC is the screen's in this; under Wine the screen's own costs some ten calls to
+    // the server.
+    HDC screen = CreateCompatibleDC(nullptr);
     const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    if (screen != nullptr) DeleteDC(screen);
     return dpi > 0 ? dpi : kDefaultDpi;
 }
 
@@ -102,6 +112,11 @@ int WindowDpi(HWND window) {
         if (dpi != 0) return static_cast<int>(dpi);
     }
     return ScreenDpi();
+}
+
+SIZE OuterPixelsFor(const TwipsSize& client, DWORD style, DWORD exStyle, int dpi) {
+    return OuterPixels(TwipsToPixels(client.width, dpi), TwipsToPixels(client.height, dpi), style,
+                       FALSE, exStyle, dpi);
 }
 
 void SetClientSize(HWND window, const TwipsSize& client) {

@@ -24,6 +24,9 @@ int ScreenDpi();
 // screen's otherwise.
 int WindowDpi(HWND window);
 
+// The size with frame and caption, in pixels, of a top-level window of `style` without a menu
+// whose client area is `client` at `dpi`: the size to make it at.
+SIZE OuterPixelsFor(const TwipsSize& client, DWORD style, DWORD exStyle, int dpi);
 // Sizes a top-level window in its normal state so that its client area is `client`, keeping
 // its position; the frame, caption and menu bar come on top.
 void SetClientSize(HWND window, const TwipsSize& client);

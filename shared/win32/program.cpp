@@ -13,20 +13,18 @@ bool StartControls() {
     return InitCommonControlsEx(&controls) != FALSE;
 }
 
+HICON ProgramIcon(WPARAM which) {
+    const bool small = which == ICON_SMALL;
+    return static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kProgramIconId), IMAGE_ICON,
+                   GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON),
+                   GetSystemMetrics(small ? SM_CYSMICON : SM_CYICON), LR_SHARED));
+}
+
 void SetProgramIcons(HWND window) {
-    struct Size {
-        WPARAM which;
-        int width, height;
-    };
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    for (const Size size :
-         {Size{ICON_SMALL, SM_CXSMICON, SM_CYSMICON}, Size{ICON_BIG, SM_CXICON, SM_CYICON}}) {
-        // Shared: the system keeps one copy per size and frees it with the program.
-        HANDLE icon =
-            LoadImageA(instance, MAKEINTRESOURCEA(kProgramIconId), IMAGE_ICON,
-                       GetSystemMetrics(size.width), GetSystemMetrics(size.height), LR_SHARED);
-        if (icon != nullptr)
-            SendMessageA(window, WM_SETICON, size.which, reinterpret_cast<LPARAM>(icon));
+    for (const WPARAM which : {WPARAM{ICON_SMALL}, WPARAM{ICON_BIG}}) {
+        if (HICON icon = ProgramIcon(which))
+            SendMessageA(window, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
     }
 }
 

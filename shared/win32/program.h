@@ -11,6 +11,9 @@ inline constexpr int kProgramIconId = 1;
 
 // Registers the common controls' classes (tooltips among them). False when that failed.
 bool StartControls();
+// The program's icon at the system's small (ICON_SMALL) or large (ICON_BIG) size; shared, so
+// that the system loads each once and frees it with the program.
+HICON ProgramIcon(WPARAM which);
 // The program's icon in the caption bar (small) and in Alt+Tab (large).
 void SetProgramIcons(HWND window);
 // Runs until WM_QUIT and returns its exit code. Tab, Shift+Tab, the arrow keys, Enter, Escape

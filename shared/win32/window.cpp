@@ -14,7 +14,10 @@ bool RegisterWindowClass(const WindowDesign& design, WNDPROC procedure) {
     windowClass.style = design.classStyle;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kProgramIconId));
+    // The small icon too: a class without one makes its own from the resource again, a good
+    // part of the class's making under Wine.
+    windowClass.hIcon = ProgramIcon(ICON_BIG);
+    windowClass.hIconSm = ProgramIcon(ICON_SMALL);
     windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = design.className;
@@ -25,10 +28,13 @@ bool RegisterWindowClass(const WindowDesign& design, WNDPROC procedure) {
 
 Win32Window::Win32Window(const WindowDesign& design) {
     if (!RegisterWindowClass(design, Procedure)) return;
-    // Linked at WM_NCCREATE, so that handle() answers while the window is being made.
+    // Made at its size for the system's DPI, which spares working out a default size first;
+    // SetClientSize corrects it on a screen of another DPI. Linked at WM_NCCREATE, so that
+    // handle() answers while the window is being made.
+    const SIZE outer = OuterPixelsFor(design.clientSize, WS_OVERLAPPEDWINDOW, 0, ScreenDpi());
     CreateWindowExA(0, design.className, design.caption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                    GetModuleHandleA(nullptr), this);
+                    CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr, GetModuleHandleA(nullptr),
+                    this);
     if (window_ == nullptr) return;
     SetProgramIcons(window_);
     SetClientSize(window_, design.clientSize);

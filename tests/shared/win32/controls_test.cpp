@@ -101,7 +101,7 @@ TEST_F(ControlsTest, TabVisitsTheControlsThatTakeFocusInOrderAndTheCheckedOption
     HWND exit = Make(ControlKind::PushButton, "Exit", {2700, 5000, 1005, 375});
 
     for (HWND checked : {options[1], options[2]}) {
-        CheckOption(checked);
+        CheckOption(checked, options);
         for (HWND option : options)
             EXPECT_EQ(SendMessageA(option, BM_GETCHECK, 0, 0),
                       option == checked ? BST_CHECKED : BST_UNCHECKED);
@@ -118,6 +118,12 @@ TEST_F(ControlsTest, TabVisitsTheControlsThatTakeFocusInOrderAndTheCheckedOption
         for (HWND option : options)
             EXPECT_EQ(SendMessageA(option, BM_GETCHECK, 0, 0) == BST_CHECKED, option == checked)
                 << "coming to the options by Tab leaves them as they were";
+    }
+    // Still automatic: a click checks its option and unchecks the others.
+    SendMessageA(options[0], BM_CLICK, 0, 0);
+    for (HWND option : options) {
+        EXPECT_EQ(GetWindowLongPtrA(option, GWL_STYLE) & BS_TYPEMASK, BS_AUTORADIOBUTTON);
+        EXPECT_EQ(SendMessageA(option, BM_GETCHECK, 0, 0) == BST_CHECKED, option == options[0]);
     }
 }
 
@@ -180,12 +186,40 @@ TEST_F(ControlsTest, ToolTipsAreAttachedReplacedAndRemoved) {
     EXPECT_EQ(ToolTipText(toolTip, load), "a longer text & one that replaces the first");
 }
 
+TEST_F(ControlsTest, ToolTipTextsSetBeforeTheToolTipControlIsMadeWaitForIt) {
+    ToolTips toolTips(window_.handle());
+    HWND load = Make(ControlKind::PushButton, "Load", {2700, 1800, 1005, 375});
+    HWND status = Make(ControlKind::Label, "Use the", {0, 840, 5055, 315});
+    HWND exit = Make(ControlKind::PushButton, "Exit", {2700, 2300, 1005, 375});
+    toolTips.SetText(load, "load");
+    toolTips.SetText(status, "C:\\Games\\OFP");
+    toolTips.SetText(load, "load addon template");
+    toolTips.SetText(exit, "exit");
+    toolTips.SetText(exit, "");
+    EXPECT_EQ(toolTips.handle(), nullptr);
+    EXPECT_EQ(toolTips.Text(load), "load addon template");
+    EXPECT_EQ(toolTips.Text(exit), "");
+
+    toolTips.Create();
+    HWND made = toolTips.handle();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(SendMessageA(made, TTM_GETTOOLCOUNT, 0, 0), 2);
+    EXPECT_EQ(ToolTipText(made, load), "load addon template");
+    EXPECT_EQ(ToolTipText(made, status), "C:\\Games\\OFP");
+    EXPECT_EQ(ToolTipText(made, exit), "");
+    toolTips.SetText(status, "");
+    EXPECT_EQ(toolTips.Text(status), "");
+    EXPECT_EQ(SendMessageA(made, TTM_GETTOOLCOUNT, 0, 0), 1);
+    toolTips.Create();
+    EXPECT_EQ(toolTips.handle(), made) << "made once";
+}
+
 class Win32ListBoxTest : public ControlsTest {
   protected:
     Win32ListBoxTest()
-        : toolTip_(CreateToolTip(window_.handle())),
+        : toolTips_(window_.handle()),
           list_(std::make_unique<Win32ListBox>(window_.handle(), 10, TwipsRect{90, 225, 2400, 6135},
-                                               font_.handle(), toolTip_)) {}
+                                               font_.handle(), &toolTips_)) {}
 
     // A click of the left button on an entry, with Shift or Ctrl held as `keys` says.
     void Click(int index, WPARAM keys = 0) {
@@ -205,7 +239,7 @@ class Win32ListBoxTest : public ControlsTest {
         return selected;
     }
 
-    HWND toolTip_;
+    ToolTips toolTips_;
     std::unique_ptr<Win32ListBox> list_;
     const std::vector<std::string> names_{"@ace_core.pbo", "Abrams.pbo",    "BIS_Resistance.pbo",
                                           "caf\xe9.pbo",   "LaserGuns.pbo", "T72.pbo",
@@ -227,6 +261,14 @@ TEST_F(Win32ListBoxTest, ShowsTheNamesWithNoneSelectedOrCurrent) {
     EXPECT_EQ(list_->Count(), 2);
     EXPECT_EQ(SelectedEntries(), std::vector<int>{});
     EXPECT_EQ(list_->CurrentIndex(), -1);
+
+    // Emptied, and emptied again.
+    Click(1);
+    for (int round = 0; round < 2; ++round) {
+        list_->SetItems({});
+        EXPECT_EQ(list_->Count(), 0);
+        EXPECT_EQ(list_->CurrentIndex(), -1);
+    }
 }
 
 TEST_F(Win32ListBoxTest, SelectingEntriesLeavesTheCurrentEntryAlone) {
@@ -295,6 +337,9 @@ TEST_F(Win32ListBoxTest, ScrollsSidewaysToTheEndOfTheLongestName) {
     list_->SetItems(longer);
     const LRESULT wide = extent();
     EXPECT_GT(wide, client.right);
+    list_->SetItems({});
+    EXPECT_LT(extent(), client.right) << "an emptied list has nothing to scroll to";
+    list_->SetItems(longer);
 
     const DialogFont larger(dpi() * 2);
     SetControlFont(list_->handle(), larger.handle());
@@ -333,10 +378,12 @@ TEST_F(Win32ListBoxTest, HoldsThirtyThousandNames) {
 
 TEST_F(Win32ListBoxTest, ShowsItsFolderAsItsToolTip) {
     list_->SetToolTip("C:\\Games\\OFP\\AddOns");
-    EXPECT_EQ(ToolTipText(toolTip_, list_->handle()), "C:\\Games\\OFP\\AddOns");
+    EXPECT_EQ(toolTips_.Text(list_->handle()), "C:\\Games\\OFP\\AddOns");
+    toolTips_.Create();
+    EXPECT_EQ(ToolTipText(toolTips_.handle(), list_->handle()), "C:\\Games\\OFP\\AddOns");
     list_->SetToolTip("C:\\Games\\OFP\\Res\\AddOns");
-    EXPECT_EQ(ToolTipText(toolTip_, list_->handle()), "C:\\Games\\OFP\\Res\\AddOns");
-    EXPECT_EQ(SendMessageA(toolTip_, TTM_GETTOOLCOUNT, 0, 0), 1);
+    EXPECT_EQ(ToolTipText(toolTips_.handle(), list_->handle()), "C:\\Games\\OFP\\Res\\AddOns");
+    EXPECT_EQ(SendMessageA(toolTips_.handle(), TTM_GETTOOLCOUNT, 0, 0), 1);
 }
 
 TEST_F(Win32ListBoxTest, OutlivesItsWindow) {
