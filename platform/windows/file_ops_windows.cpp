@@ -12,6 +12,13 @@ namespace {
 
 constexpr DWORD kNotListed =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
+
+// A folder's entries without their short 8.3 names, which nothing here uses and which the system
+// (Wine above all) makes up for every long name, fetched in large batches.
+HANDLE FindListing(const std::string& pattern, WIN32_FIND_DATAA& data) {
+    return FindFirstFileExA(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                            FIND_FIRST_EX_LARGE_FETCH);
+}
 constexpr std::size_t kMaxReadBytes = 64u << 20;
 std::size_t directoryReads = 0;
 
@@ -191,7 +198,7 @@ class WindowsFileOps final : public FileOps {
         ++directoryReads;
         WIN32_FIND_DATAA data;
         const std::string all = folder.ends_with('\\') ? folder + "*" : folder + "\\*";
-        HANDLE find = FindFirstFileA(all.c_str(), &data);
+        HANDLE find = FindListing(all, data);
         if (find == INVALID_HANDLE_VALUE) return list;
         do {
             const std::string name = data.cFileName;
@@ -320,7 +327,7 @@ class WindowsFileOps final : public FileOps {
         if (!FolderExists(folder)) return false;
         ++directoryReads;
         WIN32_FIND_DATAA data;
-        HANDLE find = FindFirstFileA((folder + "\\" + pattern).c_str(), &data);
+        HANDLE find = FindListing(folder + "\\" + pattern, data);
         if (find == INVALID_HANDLE_VALUE) return true;
         do {
             // Short 8.3 names make "*.pbo" also find "x.pbox"; only the long name counts.
