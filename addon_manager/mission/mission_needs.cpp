@@ -494,6 +494,7 @@ void PatchIndex::Refresh() {
     std::vector<Listed> listed = ListConfigFiles(found_);
     // What a config included from another archive is read again when that archive changed.
     keys_.clear();
+    keys_.reserve(listed.size());
     for (const auto& file : listed) {
         if (file.folder != kGameConfig && file.stamped) keys_.emplace(file.id, file.key);
     }
@@ -507,6 +508,9 @@ void PatchIndex::Refresh() {
     includers_.clear();
     addons_.clear();
     stems_.clear();
+    addons_.reserve(listed.size());
+    stems_.reserve(listed.size());
+    kept_.reserve(listed.size());
     gameNames_.clear();
     gameProblems_.clear();
     std::vector<std::size_t> unread;  // into `listed`
@@ -549,6 +553,9 @@ void PatchIndex::BuildLookups() {
     declaring_.clear();
     namedLike_.clear();
     gameDeclares_.clear();
+    // Most addons declare a name or two: room for them all at once, not grown step by step.
+    declaring_.reserve(2 * addons_.size());
+    namedLike_.reserve(addons_.size());
     for (std::size_t i = 0; i < addons_.size(); ++i) {
         for (const auto& name : addons_[i].names) declaring_[FoldCase(name)].push_back(i);
         namedLike_[stems_[i]].push_back(i);
