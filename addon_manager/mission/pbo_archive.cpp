@@ -76,21 +76,17 @@ class HeaderReader {
         const std::size_t wanted = std::max(buffer_.size(), kFirstRead);
         const std::uint64_t end =
             std::min<std::uint64_t>({source_.size(), buffer_.size() + wanted, kMaxPboHeaderBytes});
-        FileContents more =
-            source_.Read(buffer_.size(), static_cast<std::size_t>(end - buffer_.size()));
+        // The header so far and more, where the source keeps it: nothing is copied.
+        ByteView more = source_.View(0, static_cast<std::size_t>(end));
         if (!more.ok) return Fail(more.error);
-        if (buffer_.empty()) {
-            buffer_ = std::move(more.bytes);
-        } else {
-            buffer_ += more.bytes;
-        }
+        buffer_ = more.bytes;
         if (position_ + bytes > buffer_.size())
             return Fail("the archive ends inside its list of files");
         return true;
     }
 
     ByteSource& source_;
-    std::string buffer_;
+    std::string_view buffer_;  // the header from its start, as far as read
     std::size_t position_ = 0;
     std::string error_;
 };
@@ -118,26 +114,34 @@ bool ReadProperties(HeaderReader& reader, PboListing& listing) {
 
 }  // namespace
 
-FileContents MemorySource::Read(std::uint64_t offset, std::size_t length) {
-    if (offset >= bytes_.size()) return {};
-    return {true, std::string(bytes_.substr(static_cast<std::size_t>(offset), length)), {}};
+FileContents ByteSource::Read(std::uint64_t offset, std::size_t length) {
+    ByteView view = View(offset, length);
+    if (!view.ok) return {false, {}, std::move(view.error)};
+    return {true, std::string(view.bytes), {}};
 }
 
-FileContents FileSource::Read(std::uint64_t offset, std::size_t length) {
+ByteView MemorySource::View(std::uint64_t offset, std::size_t length) {
+    if (offset >= bytes_.size()) return {};
+    return {true, bytes_.substr(static_cast<std::size_t>(offset), length), {}};
+}
+
+ByteView FileSource::View(std::uint64_t offset, std::size_t length) {
+    const std::uint64_t end = std::min<std::uint64_t>(size_, offset + length);
+    if (offset >= size_) return {};
     const std::uint64_t keptEnd = keptOffset_ + kept_.size();
-    if (offset >= keptOffset_ && offset <= keptEnd) {
-        const auto from = static_cast<std::size_t>(offset - keptOffset_);
-        const std::size_t available = kept_.size() - from;
-        if (length <= available || keptEnd == size_) {
-            return {true, kept_.substr(from, std::min(length, available)), {}};
-        }
-    }
-    FileContents read = file_->Read(offset, length);
-    if (read.ok) {
-        kept_ = read.bytes;
+    if (offset < keptOffset_ || offset > keptEnd) {
+        FileContents read = file_->Read(offset, static_cast<std::size_t>(end - offset));
+        if (!read.ok) return {false, {}, std::move(read.error)};
+        kept_ = std::move(read.bytes);
         keptOffset_ = offset;
+    } else if (end > keptEnd) {
+        // Runs on past what is kept: the rest is read onto it.
+        FileContents more = file_->Read(keptEnd, static_cast<std::size_t>(end - keptEnd));
+        if (!more.ok) return {false, {}, std::move(more.error)};
+        kept_ += more.bytes;
     }
-    return read;
+    const auto from = static_cast<std::size_t>(offset - keptOffset_);
+    return {true, std::string_view(kept_).substr(from, static_cast<std::size_t>(end - offset)), {}};
 }
 
 bool PboEntry::Compressed() const {
@@ -192,18 +196,20 @@ FileContents ReadPboEntry(ByteSource& source, const PboEntry& entry) {
     if (entry.Compressed() && wanted > MaxLzssExpansion(entry.dataSize) && !ambiguous) {
         return {false, {}, entry.name + ": claims more bytes than its compressed data can hold"};
     }
-    FileContents data = source.Read(entry.offset, entry.dataSize);
-    if (!data.ok) return data;
+    // Packed data is expanded from where the source keeps it; only stored data is copied.
+    ByteView data = source.View(entry.offset, entry.dataSize);
+    if (!data.ok) return {false, {}, std::move(data.error)};
     if (data.bytes.size() != entry.dataSize) {
         return {false, {}, entry.name + " reaches beyond the end of the archive"};
     }
+    const auto stored = [&] { return FileContents{true, std::string(data.bytes), {}}; };
     if (ambiguous) {
-        if (wanted > kMaxPboFileBytes || wanted > MaxLzssExpansion(entry.dataSize)) return data;
+        if (wanted > kMaxPboFileBytes || wanted > MaxLzssExpansion(entry.dataSize)) return stored();
         Expanded expanded = ExpandLzss(data.bytes, entry.originalSize);
         if (expanded.ok) return {true, std::move(expanded.bytes), {}};
-        return data;
+        return stored();
     }
-    if (!entry.Compressed()) return data;
+    if (!entry.Compressed()) return stored();
     Expanded expanded = ExpandLzss(data.bytes, entry.originalSize);
     if (!expanded.ok) return {false, {}, entry.name + ": " + expanded.error};
     return {true, std::move(expanded.bytes), {}};

@@ -24,33 +24,44 @@ inline constexpr std::size_t kMaxPboFileBytes = 64u << 20;
 inline constexpr std::uint32_t kPboVersionMethod = 0x56657273;     // "Vers"
 inline constexpr std::uint32_t kPboCompressedMethod = 0x43707273;  // "Cprs"
 
+// Bytes a source keeps: valid until its next View or Read.
+struct ByteView {
+    bool ok = true;
+    std::string_view bytes;
+    std::string error;
+};
+
 // Where an archive's bytes come from: a file read in parts, or bytes already in memory.
 class ByteSource {
   public:
     virtual ~ByteSource() = default;
     virtual std::uint64_t size() const = 0;
-    // `length` bytes at `offset`, fewer only at the end.
-    virtual FileContents Read(std::uint64_t offset, std::size_t length) = 0;
+    // `length` bytes at `offset`, fewer only at the end, left where the source keeps them: most
+    // are parsed or expanded at once, and a copy would be thrown away.
+    virtual ByteView View(std::uint64_t offset, std::size_t length) = 0;
+    // The same, copied.
+    FileContents Read(std::uint64_t offset, std::size_t length);
 };
 
 class MemorySource final : public ByteSource {
   public:
     explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
     std::uint64_t size() const override { return bytes_.size(); }
-    FileContents Read(std::uint64_t offset, std::size_t length) override;
+    ByteView View(std::uint64_t offset, std::size_t length) override;
 
   private:
     std::string_view bytes_;
 };
 
 // An opened file, of the size its stamp said when opened, read part by part. The last part read
-// is kept: a small file's data often lies within the first part read of its header.
+// is kept, and grown when a view runs on past it: a small file's data often lies within the
+// first part read of its header.
 class FileSource final : public ByteSource {
   public:
     explicit FileSource(std::unique_ptr<OpenedFile> file)
         : file_(std::move(file)), size_(file_->stamp().size) {}
     std::uint64_t size() const override { return size_; }
-    FileContents Read(std::uint64_t offset, std::size_t length) override;
+    ByteView View(std::uint64_t offset, std::size_t length) override;
 
   private:
     std::unique_ptr<OpenedFile> file_;
