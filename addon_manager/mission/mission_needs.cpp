@@ -172,8 +172,6 @@ std::string AddonFile::ActiveName() const {
 PatchIndex::PatchIndex(FileOps& files, std::string gamePath)
     : files_(files), gamePath_(std::move(gamePath)) {}
 
-namespace {}  // namespace
-
 struct NamesRead {
     std::vector<std::string> names;
     std::string problem;
