@@ -24,5 +24,8 @@ std::uint64_t MaxLzssExpansion(std::uint64_t packedSize);
 // past `size`: data that ends early or runs on after the sum, a reference reaching past `size` or
 // a sum that differs is an error. The caller bounds `size`.
 Expanded ExpandLzss(std::string_view packed, std::size_t size);
+// The same into `out`, whose room is used again when it has enough: configs are expanded by the
+// thousand. Returns the error, empty when expanded; `out` holds nothing of use after an error.
+std::string ExpandLzssInto(std::string_view packed, std::size_t size, std::string& out);
 
 }  // namespace harrowgate

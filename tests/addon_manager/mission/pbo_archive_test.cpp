@@ -93,6 +93,59 @@ TEST(Lzss, ThePackersOutputExpandsToItsInput) {
     EXPECT_EQ(result.bytes, config);
 }
 
+// Names in a Windows code page have bytes above 127, which a packer may have summed as signed.
+TEST(Lzss, AcceptsTheSumUnsignedOrSignedAndNothingElse) {
+    std::string text;
+    for (int i = 0; i < 50; ++i) text += i % 3 ? "\xE8\xED" : "a";
+    const std::string packed = PackLzss(text);
+    const std::string data = packed.substr(0, packed.size() - 4);
+    std::uint32_t sum = 0;
+    std::int32_t signedSum = 0;
+    for (const char c : text) {
+        sum += static_cast<unsigned char>(c);
+        signedSum += static_cast<signed char>(c);
+    }
+    ASSERT_NE(sum, static_cast<std::uint32_t>(signedSum));
+    for (const auto& [stored, accepted] :
+         {std::pair{sum, true}, std::pair{static_cast<std::uint32_t>(signedSum), true},
+          std::pair{sum + 1, false}, std::pair{sum - 256, false}}) {
+        SCOPED_TRACE(stored);
+        const Expanded result = ExpandLzss(data + Le32(stored), text.size());
+        EXPECT_EQ(result.ok, accepted) << result.error;
+        if (accepted) {
+            EXPECT_EQ(result.bytes, text);
+        }
+    }
+}
+
+// Texts whose packing takes each way of writing out: eight literals at once, references that
+// overlap what they write at short and longer distances, and references at the very end.
+TEST(Lzss, ExpandsEveryShapeOfReference) {
+    const auto period = [](std::size_t length, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < length * times; ++i)
+            text.push_back(static_cast<char>('a' + i % length));
+        return text;
+    };
+    const std::vector<std::pair<const char*, std::string>> texts{
+        {"literals only", "0123456789ABCDEFGHIJKLMNOPQRSTUV"},
+        {"a run of one byte", "x" + std::string(200, 'y') + "z"},
+        {"periods of 2 to 7", period(2, 40) + period(5, 20) + period(7, 20)},
+        {"periods of 8 to 12", period(8, 30) + period(9, 30) + period(12, 30)},
+        {"a reference that ends the text", "0123456789abcdef" + period(10, 3)},
+        {"a reference that nearly ends it", period(11, 4) + "!"},
+    };
+    for (const auto& [what, text] : texts) {
+        SCOPED_TRACE(what);
+        const Expanded result = ExpandLzss(PackLzss(text), text.size());
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(result.bytes, text);
+        std::string room(3 * text.size(), '#');  // used again, larger than needed
+        EXPECT_EQ(ExpandLzssInto(PackLzss(text), text.size(), room), "");
+        EXPECT_EQ(room, text);
+    }
+}
+
 // An archive typed out byte by byte: a "Vers" entry with one property, two files, the end
 // entry, then the files' data in header order and bytes after them that do not count.
 TEST(PboArchive, ReadsAHandWrittenArchive) {
