@@ -19,6 +19,22 @@ namespace {
 
 enum class TokenKind : unsigned char { End, Word, String, Punct };
 
+char FoldAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+bool EqualsFoldingAscii(const char* text, std::string_view word) {
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (FoldAscii(text[i]) != FoldAscii(word[i])) return false;
+    }
+    return true;
+}
+
+// The game's keywords and class names compare with ASCII letters folded and nothing else.
+bool SameWord(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && EqualsFoldingAscii(a.data(), b);
+}
+
 // A view into the text being read: words and strings are many, and most are never kept. Small
 // enough to travel in two registers; a text's length is bounded far below 4 GB (see Lexer).
 class Token {
@@ -46,7 +62,7 @@ class Token {
         return kind_ == TokenKind::Punct && size_ == 1 && data_[0] == punct;
     }
     bool IsWord(std::string_view word) const {
-        return kind_ == TokenKind::Word && EqualsIgnoringCase(text(), word);
+        return kind_ == TokenKind::Word && SameWord(text(), word);
     }
 
   private:
@@ -198,6 +214,7 @@ template <typename OnClass, typename OnWord, typename OnClose>
 std::string WalkClasses(std::string_view text, OnClass onClass, OnWord onWord, OnClose onClose) {
     Lexer lexer(text);
     std::vector<Frame> frames;
+    frames.reserve(8);  // deeper is rare
     for (Token token = lexer.Next(); token.kind() != TokenKind::End; token = lexer.Next()) {
         if (token.IsWord("class")) {
             const Token name = lexer.Next();
@@ -245,20 +262,9 @@ constexpr std::array<const char*, 4> kMissionClasses{"Mission", "Intro", "OutroW
 
 bool IsMissionClass(std::string_view name) {
     for (const char* mission : kMissionClasses) {
-        if (EqualsIgnoringCase(name, mission)) return true;
+        if (SameWord(name, mission)) return true;
     }
     return false;
-}
-
-char FoldAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-bool EqualsFoldingAscii(const char* text, std::string_view word) {
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (FoldAscii(text[i]) != FoldAscii(word[i])) return false;
-    }
-    return true;
 }
 
 // Runs over the rest of every config read, so it looks at sixteen places at once where it can:
@@ -293,7 +299,7 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
 }
 
 bool IsPatchesClass(std::string_view name) {
-    return EqualsIgnoringCase(name, "CfgPatches");
+    return SameWord(name, "CfgPatches");
 }
 
 class UniqueNames {
@@ -306,6 +312,7 @@ class UniqueNames {
             for (const auto& known : names_) {
                 if (EqualsIgnoringCase(known, name)) return;
             }
+            if (names_.empty()) names_.reserve(4);
             names_.push_back(std::move(name));
             if (names_.size() == kLookAlong) {
                 for (const auto& known : names_) seen_.insert(FoldCase(known));
@@ -343,7 +350,7 @@ std::string ReadArray(Lexer& lexer, UniqueNames& names) {
 ClassFileNames CfgPatchesNamesOf(const ClassBody& root) {
     UniqueNames names;
     for (const auto& top : root.classes) {
-        if (!EqualsIgnoringCase(top.name, "CfgPatches")) continue;
+        if (!SameWord(top.name, "CfgPatches")) continue;
         for (const auto& patch : top.classes) names.Add(patch.name);
     }
     return {true, names.Take(), {}};
@@ -354,8 +361,7 @@ ClassFileNames MissionAddonNamesOf(const ClassBody& root) {
     for (const auto& top : root.classes) {
         if (!IsMissionClass(top.name)) continue;
         for (const auto& [name, value] : top.values) {
-            if (!EqualsIgnoringCase(name, "addOns") && !EqualsIgnoringCase(name, "addOnsAuto"))
-                continue;
+            if (!SameWord(name, "addOns") && !SameWord(name, "addOnsAuto")) continue;
             for (auto& text : StringsOf(value)) names.Add(std::move(text));
         }
     }
@@ -367,7 +373,7 @@ ClassFileNames ReadCfgPatchesNames(std::string_view text) {
     UniqueNames names;
     bool complete = false;
     const auto inPatches = [](const std::vector<Frame>& frames) {
-        return EqualsIgnoringCase(frames[0].className, "CfgPatches");
+        return SameWord(frames[0].className, "CfgPatches");
     };
     const std::string error = WalkClasses(
         text,

@@ -1,10 +1,13 @@
 #include "mission_needs.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <charconv>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -185,6 +188,10 @@ struct NamesRead {
 namespace {
 
 void Append(NamesRead& read, std::vector<std::string> names) {
+    if (read.names.empty()) {
+        read.names = std::move(names);  // the one config most archives have
+        return;
+    }
     for (auto& name : names) {
         const bool known =
             std::any_of(read.names.begin(), read.names.end(),
@@ -195,14 +202,17 @@ void Append(NamesRead& read, std::vector<std::string> names) {
 
 // A config's names, binarized or text; text is preprocessed, its includes looked up beside it
 // and in the addon archives.
-// `includes` makes the lookup when a config first needs one: most configs include nothing.
-ClassFileNames ConfigNames(const std::string& bytes, const std::string& where,
+// `includes` makes the lookup when a config first needs one, `where` names the config for it:
+// most configs include nothing.
+ClassFileNames ConfigNames(std::string_view bytes, const std::function<std::string()>& where,
                            const std::function<ClassIncludes&()>& includes) {
     // Without a directive there is nothing to preprocess: no copy is made.
-    if (IsBinarizedClassFile(bytes) || bytes.find('#') == std::string::npos) {
+    if (IsBinarizedClassFile(bytes) || bytes.find('#') == std::string_view::npos) {
         return ReadCfgPatchesNames(bytes);
     }
-    const Preprocessed pre = PreprocessClassText(bytes, where, &includes());
+    // Its own copy: an include may read from the archive whose bytes `bytes` points into.
+    const std::string text(bytes);
+    const Preprocessed pre = PreprocessClassText(text, where(), &includes());
     if (!pre.ok) return {false, {}, pre.error};
     return ReadCfgPatchesNames(pre.text);
 }
@@ -210,8 +220,9 @@ ClassFileNames ConfigNames(const std::string& bytes, const std::string& where,
 // Every config of an opened archive, in any folder of it; the configs' bytes together are
 // bounded. Without `files` nothing outside the archive is looked up, and a config whose includes
 // needed it ends the reading with `wantedFiles`.
+// `room` is where packed configs are expanded, kept for the next.
 NamesRead ReadOpenedArchiveNames(FileSource& source, const std::string& path, FileOps* files,
-                                 const std::string& gamePath) {
+                                 const std::string& gamePath, std::string& room) {
     NamesRead read;
     PboListing listing = ReadPboListing(source);
     if (!listing.ok) {
@@ -231,14 +242,14 @@ NamesRead ReadOpenedArchiveNames(FileSource& source, const std::string& path, Fi
             read.damaged = true;
             break;
         }
-        const FileContents config = ReadPboEntry(source, entry);
+        const ByteView config = ViewPboEntry(source, entry, room);
         if (!config.ok) {
             AddProblem(read.problem, path + ": a damaged archive: " + config.error);
             read.damaged = true;
             continue;
         }
-        ClassFileNames names =
-            ConfigNames(config.bytes, ClassIncludes::InArchive(path, entry.name), includes);
+        ClassFileNames names = ConfigNames(
+            config.bytes, [&] { return ClassIncludes::InArchive(path, entry.name); }, includes);
         if (lookup && lookup->wantedFiles()) {
             read.wantedFiles = true;
             return read;
@@ -265,7 +276,8 @@ NamesRead ReadArchiveNames(FileOps& files, const std::string& gamePath, const st
     if (!file) return {{}, path + ": " + error, true, {}, {}, false};
     const FileStamp stamp = file->stamp();
     FileSource source(std::move(file));
-    NamesRead read = ReadOpenedArchiveNames(source, path, &files, gamePath);
+    std::string room;
+    NamesRead read = ReadOpenedArchiveNames(source, path, &files, gamePath, room);
     read.stamp = stamp;
     return read;
 }
@@ -290,14 +302,18 @@ std::vector<std::optional<NamesRead>> ReadAhead(FileOps& files, const std::strin
     std::vector<Slot> slots(count);
     std::atomic<std::size_t> next{0};  // the next to read, on either thread
     std::atomic<std::size_t> finished{0};
-    const auto read = [&](std::size_t i) {
+    // Each thread's room for packed configs; one too large is not kept.
+    constexpr std::size_t kRoomKept = 1 << 20;
+    const auto read = [&](std::size_t i, std::string& room) {
         Slot& slot = slots[i];
         slot.opened.wait(false);
         try {
             if (slot.file) {
                 const FileStamp stamp = slot.file->stamp();
                 FileSource source(std::move(slot.file));
-                NamesRead names = ReadOpenedArchiveNames(source, *paths[i], nullptr, gamePath);
+                NamesRead names =
+                    ReadOpenedArchiveNames(source, *paths[i], nullptr, gamePath, room);
+                if (room.capacity() > kRoomKept) std::string().swap(room);
                 names.stamp = stamp;
                 if (!names.wantedFiles) reads[i] = std::move(names);
             } else if (!slot.error.empty()) {
@@ -308,12 +324,14 @@ std::vector<std::optional<NamesRead>> ReadAhead(FileOps& files, const std::strin
         }
         finished.fetch_add(1);
     };
-    const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < count;) read(i);
+    const auto work = [&](std::string& room) {
+        for (std::size_t i; (i = next.fetch_add(1)) < count;) read(i, room);
     };
+    std::string helperRoom;
+    std::string room;
     std::thread helper;
     try {
-        helper = std::thread(work);
+        helper = std::thread(work, std::ref(helperRoom));
     } catch (const std::system_error&) {
         return reads;  // no second thread: each is read in turn
     }
@@ -334,7 +352,7 @@ std::vector<std::optional<NamesRead>> ReadAhead(FileOps& files, const std::strin
             const std::size_t i = next.fetch_add(1);
             if (i >= count) break;
             openTo(i);
-            read(i);
+            read(i, room);
         }
     } catch (...) {
         // The rest unopened, for the helper to pass over, before the failure goes on.
@@ -345,7 +363,7 @@ std::vector<std::optional<NamesRead>> ReadAhead(FileOps& files, const std::strin
         helper.join();
         throw;
     }
-    work();
+    work(room);
     helper.join();
     return reads;
 }
@@ -355,8 +373,8 @@ NamesRead ReadConfigNames(FileOps& files, const std::string& path, std::uint64_t
     const FileContents config = files.ReadFile(path);
     if (!config.ok) return {{}, path + ": " + config.error, true, {}, {}};
     ClassIncludes lookup(&files, {});
-    ClassFileNames names =
-        ConfigNames(config.bytes, path, [&]() -> ClassIncludes& { return lookup; });
+    ClassFileNames names = ConfigNames(
+        config.bytes, [&] { return path; }, [&]() -> ClassIncludes& { return lookup; });
     if (!names.ok) return {{}, path + ": " + names.error, true, {}, {}};
     return {std::move(names.names), {}, false, {}, {}};
 }
@@ -395,11 +413,18 @@ const PatchIndex::Kept& PatchIndex::Names(Listed& file, std::optional<NamesRead>
 
 std::string PatchIndex::KeyOf(const Listed& file) {
     // Without the last letter, so that a switched addon keeps what was read of it.
-    std::string key = file.folder == kGameConfig ? "game|" + file.name : file.id;
-    key += '|';
-    key += std::to_string(file.stamp.size);
-    key += '|';
-    key += std::to_string(file.stamp.modified);
+    std::string key;
+    key.reserve(64);  // one allocation for the usual names and numbers
+    if (file.folder == kGameConfig) key += "game|";
+    key += file.folder == kGameConfig ? file.name : file.id;
+    const auto append = [&key](auto number) {
+        std::array<char, 24> digits{};
+        key += '|';
+        key.append(digits.data(),
+                   std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr);
+    };
+    append(file.stamp.size);
+    append(file.stamp.modified);
     return key;
 }
 

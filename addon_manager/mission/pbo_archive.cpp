@@ -185,6 +185,14 @@ bool PboEntry::Ambiguous() const {
 }
 
 FileContents ReadPboEntry(ByteSource& source, const PboEntry& entry) {
+    std::string room;
+    ByteView view = ViewPboEntry(source, entry, room);
+    if (!view.ok) return {false, {}, std::move(view.error)};
+    if (view.bytes.data() == room.data()) return {true, std::move(room), {}};
+    return {true, std::string(view.bytes), {}};
+}
+
+ByteView ViewPboEntry(ByteSource& source, const PboEntry& entry, std::string& room) {
     const bool ambiguous = entry.Ambiguous();
     const std::uint64_t wanted = entry.Compressed() ? entry.originalSize : entry.dataSize;
     if (wanted > kMaxPboFileBytes && !ambiguous) {
@@ -196,23 +204,20 @@ FileContents ReadPboEntry(ByteSource& source, const PboEntry& entry) {
     if (entry.Compressed() && wanted > MaxLzssExpansion(entry.dataSize) && !ambiguous) {
         return {false, {}, entry.name + ": claims more bytes than its compressed data can hold"};
     }
-    // Packed data is expanded from where the source keeps it; only stored data is copied.
     ByteView data = source.View(entry.offset, entry.dataSize);
-    if (!data.ok) return {false, {}, std::move(data.error)};
+    if (!data.ok) return data;
     if (data.bytes.size() != entry.dataSize) {
         return {false, {}, entry.name + " reaches beyond the end of the archive"};
     }
-    const auto stored = [&] { return FileContents{true, std::string(data.bytes), {}}; };
     if (ambiguous) {
-        if (wanted > kMaxPboFileBytes || wanted > MaxLzssExpansion(entry.dataSize)) return stored();
-        Expanded expanded = ExpandLzss(data.bytes, entry.originalSize);
-        if (expanded.ok) return {true, std::move(expanded.bytes), {}};
-        return stored();
+        if (wanted > kMaxPboFileBytes || wanted > MaxLzssExpansion(entry.dataSize)) return data;
+        if (ExpandLzssInto(data.bytes, entry.originalSize, room).empty()) return {true, room, {}};
+        return data;
     }
-    if (!entry.Compressed()) return stored();
-    Expanded expanded = ExpandLzss(data.bytes, entry.originalSize);
-    if (!expanded.ok) return {false, {}, entry.name + ": " + expanded.error};
-    return {true, std::move(expanded.bytes), {}};
+    if (!entry.Compressed()) return data;
+    std::string error = ExpandLzssInto(data.bytes, entry.originalSize, room);
+    if (!error.empty()) return {false, {}, entry.name + ": " + error};
+    return {true, room, {}};
 }
 
 std::string_view PboEntryFileName(std::string_view name) {

@@ -99,6 +99,9 @@ PboListing ReadPboListing(ByteSource& source);
 // One file's bytes, expanded when stored compressed. An ambiguous entry is expanded when its data
 // is a whole compressed stream with a matching sum, else taken as stored.
 FileContents ReadPboEntry(ByteSource& source, const PboEntry& entry);
+// The same without a copy: stored bytes where the source keeps them (until its next View),
+// expanded ones in `room`, whose space is used again.
+ByteView ViewPboEntry(ByteSource& source, const PboEntry& entry, std::string& room);
 
 // The entry stored under `name`, any letter case, "/" and "\" alike; null when there is none.
 const PboEntry* FindPboEntry(const PboListing& listing, std::string_view name);
