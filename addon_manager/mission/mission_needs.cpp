@@ -102,8 +102,27 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder + "\\" + name;
 }
 
-std::string Stem(const std::string& fileName) {
+std::string_view Stem(std::string_view fileName) {
     return fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4) : fileName;
+}
+
+// Sorts what is mostly sorted already, as listings are (by name, one run for each folder and
+// pattern): the runs are merged, and only a range of many runs is sorted outright.
+template <typename It, typename Less>
+void SortRuns(It first, It last, Less less) {
+    constexpr std::size_t kMostRuns = 16;
+    std::vector<It> ends;
+    for (It at = first; at != last;) {
+        at = std::is_sorted_until(at, last, less);
+        ends.push_back(at);
+        if (ends.size() > kMostRuns) {
+            std::sort(first, last, less);
+            return;
+        }
+    }
+    for (std::size_t run = 1; run < ends.size(); ++run) {
+        std::inplace_merge(first, ends[run - 1], ends[run], less);
+    }
 }
 
 bool IsConfigName(std::string_view entryName) {
@@ -402,7 +421,11 @@ const PatchIndex::Kept& PatchIndex::Names(Listed& file, std::optional<NamesRead>
         file.key = KeyOf(file);
         file.stamped = true;
     }
-    Kept kept{std::move(read.names), std::move(read.problem), read.damaged, true, {}};
+    Kept kept{std::make_shared<const std::vector<std::string>>(std::move(read.names)),
+              std::move(read.problem),
+              read.damaged,
+              true,
+              {}};
     // Their keys are taken once the whole listing's are known.
     for (const auto& [folder, name] : read.includedFrom)
         kept.included.emplace_back(FileId(folder, name), std::string());
@@ -439,11 +462,6 @@ std::string PatchIndex::IdOfStem(std::size_t folder, std::string_view foldedStem
     return id;
 }
 
-std::string PatchIndex::CurrentKey(const std::string& id) const {
-    const auto found = keys_.find(id);
-    return found != keys_.end() ? found->second : std::string();
-}
-
 std::vector<PatchIndex::Found> PatchIndex::FindConfigFiles(bool stamped) {
     std::vector<Found> found;
     found.reserve(found_.size());
@@ -473,38 +491,71 @@ std::vector<PatchIndex::Found> PatchIndex::FindConfigFiles(bool stamped) {
 std::vector<PatchIndex::Listed> PatchIndex::ListConfigFiles(const std::vector<Found>& found) {
     // Each folder's addons by name without extension, so that the key of an addon switched
     // on or off stays; the game's configs after them.
-    std::vector<std::pair<std::string, std::size_t>> order;  // folded stem, index into `found`
+    struct Place {
+        std::size_t folder;
+        std::string stem;  // folded
+        std::size_t found;
+    };
+    std::vector<Place> order;
     order.reserve(found.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (found[i].folder != kGameConfig)
-            order.emplace_back(FoldCase(Stem(found[i].file.name)), i);
+            order.push_back({found[i].folder, FoldCase(Stem(found[i].file.name)), i});
     }
-    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-        const Found& x = found[a.second];
-        const Found& y = found[b.second];
-        if (x.folder != y.folder) return x.folder < y.folder;
-        return a.first != b.first ? a.first < b.first : x.file.name < y.file.name;
+    SortRuns(order.begin(), order.end(), [&](const Place& a, const Place& b) {
+        if (a.folder != b.folder) return a.folder < b.folder;
+        const int stems = a.stem.compare(b.stem);
+        return stems != 0 ? stems < 0 : found[a.found].file.name < found[b.found].file.name;
     });
     for (std::size_t i = 0; i < found.size(); ++i) {
-        if (found[i].folder == kGameConfig) order.emplace_back(std::string(), i);
+        if (found[i].folder == kGameConfig) order.push_back({kGameConfig, {}, i});
     }
+    std::vector<std::string> folders(kAddonFolders.size());
+    for (std::size_t folder = 0; folder < kAddonFolders.size(); ++folder)
+        folders[folder] = gamePath_ + kAddonFolders[folder].subPath + "\\";
     std::vector<Listed> listed;
     listed.reserve(found.size());
-    for (auto& [stem, i] : order) {
-        const Found& file = found[i];
-        Listed entry{file.folder, file.file.name, {}, {}, file.file.stamp, file.stamped, i, {}, {}};
+    for (auto& place : order) {
+        const Found& file = found[place.found];
+        Listed entry{file.folder,  file.file.name, {}, {}, file.file.stamp,
+                     file.stamped, place.found,    {}, {}};
         if (file.folder != kGameConfig) {
-            entry.id = IdOfStem(file.folder, stem);
-            entry.stem = std::move(stem);
+            entry.id = IdOfStem(file.folder, place.stem);
+            entry.stem = std::move(place.stem);
+            entry.file.reserve(folders[file.folder].size() + file.file.name.size());
+            entry.file += folders[file.folder];
+            entry.file += file.file.name;
+        } else {
+            entry.file = gamePath_ + file.file.name;
         }
-        entry.file = file.folder == kGameConfig
-                         ? gamePath_ + file.file.name
-                         : JoinPath(gamePath_ + kAddonFolders[file.folder].subPath, file.file.name);
         if (entry.stamped) entry.key = KeyOf(entry);
         listed.push_back(std::move(entry));
     }
     return listed;
 }
+
+// Each addon's key by its FileId, made only when some file included from another archive:
+// most never do.
+class PatchIndex::CurrentKeys {
+  public:
+    explicit CurrentKeys(const std::vector<Listed>& listed) : listed_(listed) {}
+    const std::string& Of(const std::string& id) {
+        if (!made_) {
+            for (const auto& file : listed_) {
+                if (file.folder != kGameConfig) keys_.emplace(file.id, file.key);
+            }
+            made_ = true;
+        }
+        const auto found = keys_.find(id);
+        return found != keys_.end() ? found->second : none_;
+    }
+
+  private:
+    const std::vector<Listed>& listed_;
+    std::unordered_map<std::string, std::string> keys_;
+    bool made_ = false;
+    const std::string none_;
+};
 
 void PatchIndex::Refresh() {
     // The first listing leaves each archive's stamp to its opening: one look at each file less.
@@ -514,22 +565,19 @@ void PatchIndex::Refresh() {
     if (!first && found == found_) return;
     refreshed_ = true;
     found_ = std::move(found);
+    addons_.clear();
     std::vector<Listed> listed = ListConfigFiles(found_);
     // What a config included from another archive is read again when that archive changed.
-    keys_.clear();
-    keys_.reserve(listed.size());
-    for (const auto& file : listed) {
-        if (file.folder != kGameConfig && file.stamped) keys_.emplace(file.id, file.key);
-    }
+    // Every file is stamped here but on the first listing, when nothing is kept.
+    CurrentKeys keys(listed);
     std::erase_if(kept_, [&](const auto& entry) {
         for (const auto& [id, key] : entry.second.included) {
-            if (CurrentKey(id) != key) return true;
+            if (keys.Of(id) != key) return true;
         }
         return false;
     });
     for (auto& entry : kept_) entry.second.seen = false;
     includers_.clear();
-    addons_.clear();
     stems_.clear();
     addons_.reserve(listed.size());
     stems_.reserve(listed.size());
@@ -554,7 +602,6 @@ void PatchIndex::Refresh() {
         if (!stamped) {
             found_[file.found].file.stamp = file.stamp;
             found_[file.found].stamped = true;
-            if (!game) keys_.emplace(file.id, file.key);
         }
         if (!game) {
             addons_.push_back({AddonFile{file.folder, std::move(file.name)}, kept.names,
@@ -562,11 +609,14 @@ void PatchIndex::Refresh() {
             stems_.push_back(std::move(file.stem));
             continue;
         }
-        gameNames_.insert(gameNames_.end(), kept.names.begin(), kept.names.end());
+        gameNames_.insert(gameNames_.end(), kept.names->begin(), kept.names->end());
         if (!kept.problem.empty()) gameProblems_.push_back(kept.problem);
     }
-    for (const auto& key : includers_) {
-        for (auto& [id, stamp] : kept_.at(key).included) stamp = CurrentKey(id);
+    if (!includers_.empty()) {
+        CurrentKeys stamped(listed);  // every key is known now
+        for (const auto& key : includers_) {
+            for (auto& [id, stamp] : kept_.at(key).included) stamp = stamped.Of(id);
+        }
     }
     std::erase_if(kept_, [](const auto& entry) { return !entry.second.seen; });
     BuildLookups();
@@ -576,14 +626,35 @@ void PatchIndex::BuildLookups() {
     declaring_.clear();
     namedLike_.clear();
     gameDeclares_.clear();
-    // Most addons declare a name or two: room for them all at once, not grown step by step.
-    declaring_.reserve(2 * addons_.size());
-    namedLike_.reserve(addons_.size());
+    // Every folded name in one block, looked up through views into it: one allocation for them
+    // all, where a table of strings would make one for each longer name.
+    folded_.clear();
+    std::vector<std::pair<std::size_t, std::size_t>> names;  // addon, end in folded_
+    std::vector<std::size_t> stemEnds;
+    names.reserve(2 * addons_.size());
+    stemEnds.reserve(addons_.size());
     for (std::size_t i = 0; i < addons_.size(); ++i) {
-        for (const auto& name : addons_[i].names) declaring_[FoldCase(name)].push_back(i);
-        namedLike_[stems_[i]].push_back(i);
+        for (const auto& name : *addons_[i].names) {
+            folded_ += FoldCase(name);
+            names.emplace_back(i, folded_.size());
+        }
+        folded_ += stems_[i];
+        stemEnds.push_back(folded_.size());
     }
-    for (const auto& name : gameNames_) gameDeclares_.insert(FoldCase(name));
+    declaring_.reserve(names.size());
+    namedLike_.reserve(addons_.size());
+    const std::string_view all(folded_);
+    std::size_t from = 0;
+    auto name = names.begin();
+    for (std::size_t i = 0; i < addons_.size(); ++i) {
+        for (; name != names.end() && name->first == i; ++name) {
+            declaring_.emplace(all.substr(from, name->second - from), i);
+            from = name->second;
+        }
+        namedLike_.emplace(all.substr(from, stemEnds[i] - from), i);
+        from = stemEnds[i];
+    }
+    for (const auto& game : gameNames_) gameDeclares_.insert(FoldCase(game));
 }
 
 std::vector<std::string> PatchIndex::Problems(bool includeBinarized) const {
@@ -603,12 +674,16 @@ bool PatchIndex::GameDeclares(std::string_view patch) const {
 namespace {
 
 std::vector<const AddonDeclarations*> ActiveFirst(
-    const std::unordered_map<std::string, std::vector<std::size_t>>& lookup,
+    const std::unordered_multimap<std::string_view, std::size_t>& lookup,
     const std::vector<AddonDeclarations>& addons, std::string_view patch) {
+    const auto [first, last] = lookup.equal_range(FoldCase(patch));
+    std::vector<std::size_t> indexes;
+    for (auto it = first; it != last; ++it) indexes.push_back(it->second);
+    // In the order of the listing, as a table of equal keys does not keep it.
+    std::sort(indexes.begin(), indexes.end());
     std::vector<const AddonDeclarations*> found;
-    if (const auto it = lookup.find(FoldCase(patch)); it != lookup.end()) {
-        for (const std::size_t i : it->second) found.push_back(&addons[i]);
-    }
+    found.reserve(indexes.size());
+    for (const std::size_t i : indexes) found.push_back(&addons[i]);
     std::stable_partition(found.begin(), found.end(),
                           [](const AddonDeclarations* addon) { return addon->file.active(); });
     return found;
@@ -672,7 +747,7 @@ void AddBanks(MissionNeeds& report, const std::vector<BankUse>& banks) {
             named = true;
         }
         if (named) continue;
-        need.name = Stem(bank.file);
+        need.name = std::string(Stem(bank.file));
         need.provider = file;
         need.state = !file.active()               ? NeedState::Inactive
                      : IsOfficialAddon(file.name) ? NeedState::Game

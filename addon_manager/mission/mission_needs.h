@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,9 +58,10 @@ struct AddonFile {
 
 struct AddonDeclarations {
     AddonFile file;
-    std::vector<std::string> names;  // the patch names its configs declare
-    std::string problem;             // why some or all of them could not be read
-    bool damaged = false;            // the archive or a config in it is broken, not just binarized
+    // The patch names its configs declare; shared with what the index keeps of the file.
+    std::shared_ptr<const std::vector<std::string>> names;
+    std::string problem;   // why some or all of them could not be read
+    bool damaged = false;  // the archive or a config in it is broken, not just binarized
 };
 
 // Which addon file declares which patch names, over the folders the game loads addons from
@@ -89,7 +91,7 @@ class PatchIndex {
 
   private:
     struct Kept {
-        std::vector<std::string> names;
+        std::shared_ptr<const std::vector<std::string>> names;
         std::string problem;
         bool damaged = false;
         bool seen = false;
@@ -109,6 +111,7 @@ class PatchIndex {
         std::string id;         // an addon's FileId
     };
     static constexpr std::size_t kGameConfig = static_cast<std::size_t>(-1);
+    class CurrentKeys;
 
     // A file as found: its folder and name (kGameConfig and the path below the game's folder for
     // the game's own configs), and its stamp.
@@ -136,19 +139,18 @@ class PatchIndex {
     // An addon file by folder and name without extension, whether switched on or off.
     static std::string FileId(std::size_t folder, const std::string& name);
     static std::string IdOfStem(std::size_t folder, std::string_view foldedStem);
-    // Its key in the last listing; empty when it is not there.
-    std::string CurrentKey(const std::string& id) const;
 
     FileOps& files_;
     std::string gamePath_;
     std::unordered_map<std::string, Kept> kept_;  // by folder, name without extension and stamp
-    std::unordered_map<std::string, std::string> keys_;  // FileId -> key, of the last listing
     std::vector<AddonDeclarations> addons_;
     std::vector<std::string> stems_;  // each addon's name without extension, folded
     std::vector<std::string> gameNames_;
     std::vector<std::string> gameProblems_;
-    std::unordered_map<std::string, std::vector<std::size_t>> declaring_;  // by folded name
-    std::unordered_map<std::string, std::vector<std::size_t>> namedLike_;
+    // Indexes into addons_ by folded patch name and by stem, views into folded_.
+    std::string folded_;
+    std::unordered_multimap<std::string_view, std::size_t> declaring_;
+    std::unordered_multimap<std::string_view, std::size_t> namedLike_;
     std::unordered_set<std::string> gameDeclares_;  // folded
     std::size_t filesRead_ = 0;
     std::vector<Found> found_;            // by the last refresh

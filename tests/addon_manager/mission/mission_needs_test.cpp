@@ -268,7 +268,7 @@ TEST_F(NeedsReportTest, ManyArchivesOfEveryKindAreEachAnsweredForThemselves) {
                                : i % 5 != 3  ? Names{name}
                                : i % 10 == 3 ? Names{}
                                              : Names{name, name + "b"};
-        EXPECT_EQ(addon.names, expected) << addon.file.name;
+        EXPECT_EQ(*addon.names, expected) << addon.file.name;
         EXPECT_EQ(addon.damaged, i % 10 == 3) << addon.file.name << ": " << addon.problem;
     }
     EXPECT_EQ(seen, kCount);
