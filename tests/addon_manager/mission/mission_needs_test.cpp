@@ -197,6 +197,21 @@ TEST_F(NeedsReportTest, PrefersASwitchedOnProviderAndAConfigToAFileName) {
     EXPECT_EQ(report.needs[1].state, NeedState::Active);
 }
 
+// Several providers of one name: switched on first, then by folder and name without extension
+// ("b" before "b-x", though "b-x.pbo" lists before "b.pbo").
+TEST_F(NeedsReportTest, ListsEveryProviderInTheGamesOrder) {
+    for (const auto& path :
+         {install_.addons() / "b-x.pbo", install_.addons() / "b.pbo", install_.addons() / "a.pbx",
+          install_.resistanceAddons() / "c.pbo", install_.addons() / "b-x.pbx"}) {
+        WriteFile(path, BuildPbo({{"config.cpp", Patches({"dup"})}}));
+    }
+    index_.Refresh();
+    Names providers;
+    for (const auto* addon : index_.Declaring("DUP")) providers.push_back(addon->file.SubPath());
+    EXPECT_EQ(providers, (Names{"\\res\\addons\\c.pbo", "\\addons\\b.pbo", "\\addons\\b-x.pbo",
+                                "\\addons\\a.pbx", "\\addons\\b-x.pbx"}));
+}
+
 TEST_F(NeedsReportTest, ReadsEachAddonOnceWhileItsSizeAndTimeStay) {
     Check({"jam_weapons"});
     // Five addon files and two of the game's configs; no mission.
