@@ -160,10 +160,17 @@ echo "=== the Windows programs under Wine: start-up until the window is mapped =
 # round trip to the server; between processors each may wait for the other one to wake, up to a
 # millisecond on an idle virtual machine, which made the figures follow the machine's load more
 # than the program. On one processor a round trip is a switch of process. The same for the floor
-# and the programs. WINE_ONE_CPU=0 lets them run anywhere, as before, on the same display.
+# and the programs; the processor is the one idlest over the half second before, the one other
+# work disturbs least. WINE_ONE_CPU=0 lets them run anywhere, as before, on the same display.
 one_cpu=()
 if [ "${WINE_ONE_CPU:-1}" != 0 ]; then
-    cpu=$(($(nproc) - 1))
+    before=$(grep '^cpu[0-9]' /proc/stat)
+    sleep 0.5
+    # Each line: the processor, then its time in user, nice, system, idle and iowait, ...
+    cpu=$(paste -d ' ' <(echo "$before") <(grep '^cpu[0-9]' /proc/stat) | awk '
+        { n = NF / 2; idle = $(n + 5) + $(n + 6) - $5 - $6
+          if (best == "" || idle > most) { most = idle; best = substr($1, 4) } }
+        END { print best }')
     one_cpu=(taskset -c "$cpu")
 fi
 linux_display=${virtual_display:-}
