@@ -155,6 +155,35 @@ for name in quellar@cwa brisvane@cwa quellar@steam brisvane@steam brisvane@remas
 done
 
 echo "=== the Windows programs under Wine: start-up until the window is mapped ==="
+# Each start and everything it talks to on one processor: a display of this run's own, Wine's
+# server, the window kept open and the program. Under Wine nearly every call on a window is a
+# round trip to the server; between processors each may wait for the other one to wake, up to a
+# millisecond on an idle virtual machine, which made the figures follow the machine's load more
+# than the program. On one processor a round trip is a switch of process. The same for the floor
+# and the programs; the processor is the one idlest over the half second before, the one other
+# work disturbs least. WINE_ONE_CPU=0 lets them run anywhere, as before, on the same display.
+one_cpu=()
+if [ "${WINE_ONE_CPU:-1}" != 0 ]; then
+    before=$(grep '^cpu[0-9]' /proc/stat)
+    sleep 0.5
+    # Each line: the processor, then its time in user, nice, system, idle and iowait, ...
+    cpu=$(paste -d ' ' <(echo "$before") <(grep '^cpu[0-9]' /proc/stat) | awk '
+        { n = NF / 2; idle = $(n + 5) + $(n + 6) - $5 - $6
+          if (best == "" || idle > most) { most = idle; best = substr($1, 4) } }
+        END { print best }')
+    one_cpu=(taskset -c "$cpu")
+fi
+linux_display=${virtual_display:-}
+source "$root/scripts/virtual-display.sh"
+start_virtual_display
+wine_display=$virtual_display
+keeper=
+stop_wine() {
+    [ -z "${wineserver:-}" ] || "$wineserver" -k 2>/dev/null || true
+    kill $keeper $wine_display $linux_display 2>/dev/null || true
+}
+trap stop_wine EXIT
+[ ${#one_cpu[@]} -eq 0 ] || taskset -a -p -c "$cpu" "$wine_display" >/dev/null
 windows_build="$root/build/bench-windows"
 cmake -S "$root" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DHARROWGATE_BUILD_GUI=OFF -DHARROWGATE_BUILD_TESTS=OFF >/dev/null
@@ -177,14 +206,13 @@ for number in $(seq 1 "$addons"); do : >"$game/AddOns/addon$number.pbo"; done
 # running would end a few seconds after its last client.
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -w
-"$wineserver" -p
-trap '"$wineserver" -k 2>/dev/null || true; kill ${virtual_display:-} 2>/dev/null || true' EXIT
+"${one_cpu[@]}" "$wineserver" -p
 # And one Wine window open throughout, as the game's is while the save manager runs: otherwise
 # each start waits for Wine's desktop process to start again, some 50 to 100 ms that are Wine's
 # and vary from start to start.
-"$wine" "$(find "$windows_build/bench/win32" -name '*.exe' | head -1)" >/dev/null 2>&1 &
+"${one_cpu[@]}" "$wine" "$(find "$windows_build/bench/win32" -name '*.exe' | head -1)" \
+    >/dev/null 2>&1 &
 keeper=$!
-trap '"$wineserver" -k 2>/dev/null || true; kill $keeper ${virtual_display:-} 2>/dev/null || true' EXIT
 sleep 3
 declare -A spread exe=(
     [bare]=$(find "$windows_build/bench/win32" -name '*.exe' | head -1)
@@ -194,7 +222,8 @@ declare -A spread exe=(
 results=$(mktemp)
 for _ in $(seq 1 "$startup_rounds"); do
     for program in bare quellar brisvane; do
-        echo "$program $("$build/bench/startup_timer" "$wine" "${exe[$program]}")" >>"$results"
+        echo "$program $("${one_cpu[@]}" "$build/bench/startup_timer" "$wine" "${exe[$program]}")" \
+            >>"$results"
     done
 done
 for program in bare quellar brisvane; do
@@ -204,7 +233,12 @@ for program in bare quellar brisvane; do
         awk '{ v[NR] = $1 } END { printf "%.0f-%.0f ms", v[1], v[NR] }')
 done
 echo "($addons addons; 'bare' is a window of the same Win32 layer with one list and one button: the"
-echo " floor of the goal, 1.15x in time and 1.1x in memory; 'fastest' as above)"
+echo " floor of the goal, 1.15x in time and 1.1x in memory; 'fastest' as above;"
+if [ ${#one_cpu[@]} -gt 0 ]; then
+    echo " every start with the display, Wine's server and its window on processor $cpu alone)"
+else
+    echo " the starts, the display and Wine's server on any processor)"
+fi
 printf "%-10s %9s %9s %14s %9s %11s %12s %11s %s\n" program median fastest spread "peak kB" \
     "median/bare" "fastest/bare" "memory/bare" "stripped .exe"
 for program in bare quellar brisvane; do

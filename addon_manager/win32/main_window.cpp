@@ -104,15 +104,18 @@ void Win32MainWindow::BuildControls() {
     }
     // A caption a little wider than its label is cut at the edge rather than losing its last
     // word to a second line out of sight.
-    for (const auto& [id, design] :
-         {std::pair{kLabel1Id, kLabel1Design}, {kLabel2Id, kLabel2Design}})
-        CreateControl(handle(),
-                      {.kind = ControlKind::Label,
-                       .id = id,
-                       .text = design.caption,
-                       .place = design.place,
-                       .extraStyle = SS_LEFTNOWORDWRAP},
-                      font);
+    const std::pair<int, ControlDesign> labels[] = {{kLabel1Id, kLabel1Design},
+                                                    {kLabel2Id, kLabel2Design}};
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        const auto& [id, design] = labels[i];
+        labels_[i] = CreateControl(handle(),
+                                   {.kind = ControlKind::Label,
+                                    .id = id,
+                                    .text = design.caption,
+                                    .place = design.place,
+                                    .extraStyle = SS_LEFTNOWORDWRAP},
+                                   font);
+    }
     // The group box comes before its options, as in a dialog template: it is drawn beneath them.
     CreateControl(handle(),
                   {.kind = ControlKind::GroupBox,
@@ -153,9 +156,8 @@ void Win32MainWindow::BuildControls() {
 }
 
 void Win32MainWindow::FitCaptions() {
-    captionFit_.Fit(font_.handle(),
-                    {Opt_[0], Opt_[1], Opt_[2], Opt_[3], GetDlgItem(handle(), kLabel1Id),
-                     GetDlgItem(handle(), kLabel2Id)});
+    // The labels as made, not looked for: under Wine each look is a call to the server.
+    captionFit_.Fit(font_.handle(), {Opt_[0], Opt_[1], Opt_[2], Opt_[3], labels_[0], labels_[1]});
 }
 
 void Win32MainWindow::LoadPictureIcon() {

@@ -82,6 +82,7 @@ class Win32MainWindow final : public Win32Window, private MainView {
     std::array<std::unique_ptr<Win32ListBox>, 2> PBO_;
     std::array<HWND, 5> cmd_{};
     std::array<HWND, 4> Opt_{};
+    std::array<HWND, 2> labels_{};  // Label1, Label2
     HWND stdFlag_ = nullptr;
     HWND Picture1_ = nullptr;
     HICON pictureIcon_ = nullptr;

@@ -204,7 +204,10 @@ TwipsRect ControlPlace(HWND control) {
 }
 
 void SetControlFont(HWND control, HFONT font) {
-    if (font != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    // A control not shown yet is drawn whole when it shows; under Wine its redraw would still be
+    // a call or two to the server, as when a window fits its captions before it first shows.
+    const BOOL redraw = IsWindowVisible(control);
+    if (font != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
 }
 
 void RescaleControls(HWND parent, int dpi, HFONT font) {
