@@ -170,8 +170,10 @@ bool MainForm::ShowAddonFolder() {
     PBO_[1].SetPattern("*.pbx");
     const std::string folder = catalogue_->ManagedFolder();
     // Both lists always show the managed folder, so a move never acts on a folder out of view.
-    const FileResult active = PBO_[0].SetFolder(folder);
-    const FileResult inactive = PBO_[1].SetFolder(folder);
+    // One read of the folder for both.
+    const FileList files = files_.ListFiles(folder, "*");
+    const FileResult active = PBO_[0].SetFolder(folder, files);
+    const FileResult inactive = PBO_[1].SetFolder(folder, files);
     // Which installation this is, where a player can find it on disk.
     const std::string shown = files_.NativeFolder(folder).value_or(folder);
     for (int index = 0; index < 2; ++index) view_.PBO(index).SetToolTip(shown);
@@ -181,17 +183,22 @@ bool MainForm::ShowAddonFolder() {
 }
 
 bool MainForm::RefreshList(int index) {
-    const FileResult result = PBO_[index].Refresh();
+    return Refreshed(index, PBO_[index].Refresh());
+}
+
+bool MainForm::Refreshed(int index, const FileResult& result) {
     if (!result.ok) ShowError(result.error + "\r\n" + PBO_[index].folder());
     return result.ok;
 }
 
 void MainForm::RefreshLists() {
+    // Both show the managed folder: one read serves both.
+    const FileList files = files_.ListFiles(PBO_[0].folder(), "*");
     // One message for a folder that went missing, not one per list.
-    if (RefreshList(0)) {
-        RefreshList(1);
+    if (Refreshed(0, PBO_[0].Refresh(files))) {
+        Refreshed(1, PBO_[1].Refresh(files));
     } else {
-        PBO_[1].Refresh();
+        PBO_[1].Refresh(files);
     }
 }
 

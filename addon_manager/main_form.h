@@ -125,6 +125,8 @@ class MainForm {
     // Runs a handler; an unexpected error is shown rather than ending the program.
     void Guarded(const std::function<void()>& handler);
     bool RefreshList(int index);
+    // Says what kept list `index` from being read, if anything did.
+    bool Refreshed(int index, const FileResult& result);
     void RefreshLists();
     std::vector<std::string> ActiveListNames() const;
     KeepAlive KeepPainted();

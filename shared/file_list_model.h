@@ -19,8 +19,13 @@ class FileListModel {
     // Points the list at `folder` and reads it. On failure the list shows nothing and keeps the
     // folder, so that it never shows one folder while the program works on another.
     FileResult SetFolder(std::string folder);
+    // The same with `listing`, the folder's files read by the caller under any pattern this
+    // list's is narrower than ("*" always): one read of a folder serves several lists.
+    FileResult SetFolder(std::string folder, const FileList& listing);
     // Reads the folder again.
     FileResult Refresh();
+    // Refresh from a `listing` the caller read, as for SetFolder.
+    FileResult Refresh(const FileList& listing);
 
     const std::string& folder() const { return folder_; }
     int count() const { return static_cast<int>(names_.size()); }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <ostream>
@@ -95,6 +96,27 @@ TEST_F(AddonFormTest, StartsOnTheStandardFolder) {
     // The lists name the managed folder as it is on disk: which installation this is.
     EXPECT_TRUE(EndsWithIgnoringCase(List(0).toolTip, "addons")) << List(0).toolTip;
     EXPECT_EQ(List(1).toolTip, List(0).toolTip);
+    EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST_F(AddonFormTest, OneReadOfTheFolderFillsBothListsWithTheirOwnFilesOnly) {
+    for (const char* name : {"readme.txt", "old.pbo.bak", "x.pbxx", ".hidden.pbo"})
+        WriteFile(install_.addons() / name, name);
+    fs::create_directory(install_.addons() / "folder.pbo");
+    const auto reads = [&] {
+        return std::count_if(
+            files_.listed().begin(), files_.listed().end(),
+            [](const std::string& folder) { return EndsWithIgnoringCase(folder, "\\addons"); });
+    };
+    Start();
+    EXPECT_EQ(reads(), 1) << ::testing::PrintToString(files_.listed());
+    EXPECT_EQ(List(0).items, (Names{"a.pbo", "ABOX.PBO", "c.pbo", "Mine.pbo", "o.pbo"}));
+    EXPECT_EQ(List(1).items, (Names{"b.pbx", "Mine.pbx"}));
+    List(1).Click("b.pbx");
+    form_.cmd_Click(3);
+    EXPECT_EQ(reads(), 2) << ::testing::PrintToString(files_.listed());
+    EXPECT_EQ(List(0).items, (Names{"a.pbo", "ABOX.PBO", "b.pbo", "c.pbo", "Mine.pbo", "o.pbo"}));
+    EXPECT_EQ(List(1).items, Names{"Mine.pbx"});
     EXPECT_TRUE(prompts_.messages.empty());
 }
 
