@@ -123,6 +123,7 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
+    if (pattern == "*") return true;
     // "*.pbo" and its like, asked of every name of a folder: the name's end, compared once.
     if (pattern.size() > 1 && pattern[0] == '*' &&
         pattern.find_first_of("*?", 1) == std::string_view::npos) {

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "file_ops.h"
@@ -23,12 +24,33 @@ constexpr std::size_t kMaxReadBytes = 64u << 20;
 std::size_t directoryReads = 0;
 
 void SortIgnoringCase(std::vector<std::string>& names) {
-    // One folded key per name, not two per comparison.
-    std::vector<std::pair<std::string, std::string>> keyed;
+    // One folded key per name, not two per comparison. Its first eight bytes as one number, in
+    // the order of the bytes, settle most comparisons without comparing strings.
+    struct Keyed {
+        std::uint64_t head;
+        std::size_t index;
+    };
+    std::vector<std::string> folded;
+    std::vector<Keyed> keyed;
+    folded.reserve(names.size());
     keyed.reserve(names.size());
-    for (auto& name : names) keyed.emplace_back(FoldCase(name), std::move(name));
-    std::sort(keyed.begin(), keyed.end());
-    for (std::size_t i = 0; i < keyed.size(); ++i) names[i] = std::move(keyed[i].second);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& key = folded.emplace_back(FoldCase(names[i]));
+        std::uint64_t head = 0;
+        for (std::size_t b = 0; b < 8; ++b)
+            head = head << 8 | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
+        keyed.push_back({head, i});
+    }
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        if (a.head != b.head) return a.head < b.head;
+        if (const int order = folded[a.index].compare(folded[b.index]); order != 0)
+            return order < 0;
+        return names[a.index] < names[b.index];
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (const Keyed& entry : keyed) sorted.push_back(std::move(names[entry.index]));
+    names = std::move(sorted);
 }
 
 std::string Describe(DWORD error) {

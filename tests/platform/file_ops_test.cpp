@@ -31,6 +31,18 @@ TEST_F(FileOpsTest, ListsMatchingOrdinaryFilesIgnoringCaseSorted) {
     EXPECT_EQ(missing.error, "Path not found");
 }
 
+TEST_F(FileOpsTest, ListsNamesThatShareTheirFirstLettersInFoldedOrder) {
+    // Long common beginnings, and names that begin others: the order is that of the names in
+    // lower case, byte by byte, whatever their length.
+    for (const char* name : {"Addon_Units_B.pbo", "addons.pbo", "ADDON_UNITS.pbo", "addon.pbo",
+                             "addon_units_a.pbo", "Addon_U.pbo", "abc.pbo", "AB.pbo"}) {
+        WriteFile(install_.addons() / name);
+    }
+    EXPECT_EQ(files_->ListFiles(Addons(), "*.pbo").names,
+              (Names{"AB.pbo", "abc.pbo", "addon.pbo", "Addon_U.pbo", "ADDON_UNITS.pbo",
+                     "addon_units_a.pbo", "Addon_Units_B.pbo", "addons.pbo"}));
+}
+
 TEST_F(FileOpsTest, ListingFollowsChangesMadeBehindItsBack) {
     WriteFile(install_.addons() / "a.pbo");
     EXPECT_EQ(files_->ListFiles(Addons(), "*.pbo").names.size(), 1u);
