@@ -80,7 +80,7 @@ Win32MainWindow::Win32MainWindow(FileOps& files, UserPrompts& prompts)
 Win32MainWindow::~Win32MainWindow() {
     Destroy();
     if (mnuPopup_ != nullptr) DestroyMenu(mnuPopup_);
-    if (pictureIcon_ != nullptr) DestroyIcon(pictureIcon_);
+    if (pictureIcon_ != nullptr && !pictureIconShared_) DestroyIcon(pictureIcon_);
     if (markerBrush_ != nullptr) DeleteObject(markerBrush_);
 }
 
@@ -142,9 +142,9 @@ void Win32MainWindow::BuildControls() {
                               .id = kMarkerId,
                               .text = kMarkerDesign.caption,
                               .place = kMarkerDesign.place,
-                              .extraStyle = SS_CENTER | SS_CENTERIMAGE | WS_BORDER | WS_GROUP},
+                              .extraStyle = SS_CENTER | SS_CENTERIMAGE | WS_BORDER | WS_GROUP,
+                              .hidden = true},
                              font);
-    if (stdFlag_ != nullptr) ShowWindow(stdFlag_, SW_HIDE);
     Picture1_ = CreateControl(handle(),
                               {.kind = ControlKind::Label,
                                .id = kPictureId,
@@ -161,12 +161,18 @@ void Win32MainWindow::FitCaptions() {
 }
 
 void Win32MainWindow::LoadPictureIcon() {
-    if (pictureIcon_ != nullptr) DestroyIcon(pictureIcon_);
+    if (pictureIcon_ != nullptr && !pictureIconShared_) DestroyIcon(pictureIcon_);
     const int size = MulDiv(kPictureIconSize, WindowDpi(handle()), kDefaultDpi);
-    pictureIcon_ =
-        static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kProgramIconId),
-                                      IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
-    if (Picture1_ != nullptr) InvalidateRect(Picture1_, nullptr, TRUE);
+    // At the size of the window's own big icon, the usual case, that one is shared rather than
+    // made again from the resource. Only there: a shared icon may come back at the size it was
+    // first loaded at.
+    pictureIconShared_ = size == GetSystemMetrics(SM_CXICON);
+    pictureIcon_ = static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kProgramIconId), IMAGE_ICON, size,
+                   size, LR_DEFAULTCOLOR | (pictureIconShared_ ? LR_SHARED : 0)));
+    // Not yet shown, it is drawn whole when it shows; under Wine an invalidation is a server call.
+    if (Picture1_ != nullptr && IsWindowVisible(Picture1_))
+        InvalidateRect(Picture1_, nullptr, TRUE);
 }
 
 void Win32MainWindow::DrawPicture(const DRAWITEMSTRUCT& item) const {

@@ -86,6 +86,7 @@ class Win32MainWindow final : public Win32Window, private MainView {
     HWND stdFlag_ = nullptr;
     HWND Picture1_ = nullptr;
     HICON pictureIcon_ = nullptr;
+    bool pictureIconShared_ = false;  // the window's big icon, which the system keeps
     HMENU mnuPopup_ = nullptr;
     MainForm form_;
 };

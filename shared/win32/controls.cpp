@@ -89,25 +89,76 @@ bool HasTool(HWND toolTip, HWND control) {
     return SendMessageA(toolTip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
 }
 
-// How many pixels wider than its control a label's, a check box's or a radio button's caption
-// needs to be.
-int CaptionOverflow(HWND control) {
-    RECT client{};
-    if (!GetClientRect(control, &client)) return 0;
+bool IsButton(HWND control) {
     char className[16] = {};
     GetClassNameA(control, className, sizeof className);
-    if (lstrcmpiA(className, "Button") == 0) {
-        // The button's own measure: its box, the gap and the text.
-        SIZE ideal{};
-        if (!SendMessageA(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) return 0;
-        return ideal.cx - client.right;
-    }
+    return lstrcmpiA(className, "Button") == 0;
+}
+
+// How many pixels wider than its control a caption's text alone is, in the control's font:
+// a button's as it draws it, with "&" marking the access key; a label's as it is.
+int TextOverflow(HWND control, bool button, HDC dc) {
+    RECT client{};
+    if (!GetClientRect(control, &client)) return 0;
     const std::string text = WindowText(control);
-    const MeasuringDC dc(reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
-    if (dc.handle() == nullptr) return 0;
-    SIZE size{};
-    GetTextExtentPoint32A(dc.handle(), text.data(), static_cast<int>(text.size()), &size);
-    return size.cx - client.right;
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    LONG width = 0;
+    if (button) {
+        RECT rect{};
+        DrawTextA(dc, text.data(), static_cast<int>(text.size()), &rect,
+                  DT_CALCRECT | DT_SINGLELINE);
+        width = rect.right - rect.left;
+    } else {
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+        width = size.cx;
+    }
+    SelectObject(dc, previous);
+    return width - client.right;
+}
+
+// How many pixels wider than its control a check box's or a radio button's caption needs to
+// be: the button's own measure of its box, the gap and the text.
+int IdealOverflow(HWND control) {
+    RECT client{};
+    SIZE ideal{};
+    if (!GetClientRect(control, &client) ||
+        !SendMessageA(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)))
+        return 0;
+    return ideal.cx - client.right;
+}
+
+// Whether every caption fits its control. A button's own measure is a call to it (under Wine
+// the drawing context of a window, some calls to the server); its box and gap beside the text
+// are alike for buttons of one style in one font, so only the buttons whose text alone comes
+// within a little of the widest of their style are asked.
+bool CaptionsFit(const std::vector<HWND>& captions) {
+    const MeasuringDC measuring(nullptr);
+    if (measuring.handle() == nullptr) return true;
+    struct Button {
+        HWND control;
+        DWORD style;
+        int textOverflow;
+    };
+    std::vector<Button> buttons;
+    for (HWND control : captions) {
+        if (control == nullptr) continue;
+        const bool button = IsButton(control);
+        const int overflow = TextOverflow(control, button, measuring.handle());
+        if (!button && overflow > 0) return false;
+        const auto style = static_cast<DWORD>(GetWindowLongPtrA(control, GWL_STYLE)) & BS_TYPEMASK;
+        if (button) buttons.push_back({control, style, overflow});
+    }
+    constexpr int kNear = 2;  // pixels, for rounding
+    for (const Button& button : buttons) {
+        int widest = button.textOverflow;
+        for (const Button& other : buttons)
+            if (other.style == button.style) widest = std::max(widest, other.textOverflow);
+        if (button.textOverflow + kNear >= widest && IdealOverflow(button.control) > 0)
+            return false;
+    }
+    return true;
 }
 
 int AverageCharWidth(HFONT font) {
@@ -144,13 +195,8 @@ void CaptionFit::Fit(HFONT font, const std::vector<HWND>& captions) {
     // No control has it now: they were just made, or given the new font of a new DPI.
     if (narrow_ != nullptr) DeleteObject(narrow_);
     narrow_ = nullptr;
-    const auto fits = [](HWND control) {
-        return control == nullptr || CaptionOverflow(control) <= 0;
-    };
     LOGFONTA face{};
-    if (std::all_of(captions.begin(), captions.end(), fits) ||
-        GetObjectA(font, sizeof face, &face) != sizeof face)
-        return;
+    if (CaptionsFit(captions) || GetObjectA(font, sizeof face, &face) != sizeof face) return;
     const int average = AverageCharWidth(font);
     // The captions change together, so that they keep looking alike.
     for (int width = average - 1; width > 0 && width >= average * 3 / 4; --width) {
@@ -158,7 +204,7 @@ void CaptionFit::Fit(HFONT font, const std::vector<HWND>& captions) {
         HFONT narrow = CreateFontIndirectA(&face);
         if (narrow == nullptr) return;
         for (HWND control : captions) SetControlFont(control, narrow);
-        if (std::all_of(captions.begin(), captions.end(), fits)) {
+        if (CaptionsFit(captions)) {
             narrow_ = narrow;
             return;
         }
@@ -174,8 +220,8 @@ HWND CreateControl(HWND parent, const ControlRequest& request, HFONT font) {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE));
     HWND control = CreateWindowExA(
         kind.exStyle, kind.className, request.text != nullptr ? request.text : "",
-        WS_CHILD | WS_VISIBLE | kind.style | request.extraStyle, rect.left, rect.top,
-        rect.right - rect.left, rect.bottom - rect.top, parent,
+        WS_CHILD | (request.hidden ? 0 : WS_VISIBLE) | kind.style | request.extraStyle, rect.left,
+        rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(request.id)), instance, nullptr);
     if (control == nullptr) return nullptr;
     // Not in the control itself: a subclass would cost every message of the control a call to
@@ -348,7 +394,19 @@ void Win32ListBox::SetItems(const std::vector<std::string>& names) {
     std::size_t bytes = 0;
     for (const auto& name : names) bytes += name.size() + 1;
     Send(LB_INITSTORAGE, names.size(), static_cast<LPARAM>(bytes));
-    for (const auto& name : names) Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    // Given as the list keeps them, in UTF-16, converted here rather than by the system for
+    // each one. No name has more UTF-16 units than bytes.
+    std::wstring wide;
+    for (const auto& name : names) {
+        wide.resize(name.size() + 1);
+        if (MultiByteToWideChar(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()) + 1,
+                                wide.data(), static_cast<int>(wide.size())) > 0) {
+            CallWindowProcW(classProc_, list_, LB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(wide.c_str()));
+        } else {
+            Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        }
+    }
     UpdateHorizontalExtent();
     Send(WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list_, nullptr, TRUE);
@@ -462,23 +520,32 @@ void Win32ListBox::UpdateHorizontalExtent() {
     if (list_ == nullptr) return;
     // Only the bytes the names have are asked for: the font engine works each width out, on the
     // first time at some microseconds a glyph.
-    unsigned first = 255;
-    unsigned last = 0;
-    for (const auto& name : names_) {
-        for (const char c : name) {
-            first = std::min<unsigned>(first, static_cast<unsigned char>(c));
-            last = std::max<unsigned>(last, static_cast<unsigned char>(c));
-        }
-    }
+    bool present[256] = {};
+    for (const auto& name : names_)
+        for (const char c : name) present[static_cast<unsigned char>(c)] = true;
+    unsigned first = 0;
+    while (first < 256 && !present[first]) ++first;
+    // Where a byte may begin a character of two, a byte's width says nothing of a name's.
+    bool singleBytes = true;
+    for (unsigned c = 0x80; c < 256 && singleBytes; ++c)
+        singleBytes = !(present[c] && IsDBCSLeadByte(static_cast<BYTE>(c)));
     LONG widest = 0;
-    if (first <= last) {
+    if (first < 256) {
         const MeasuringDC measuring(reinterpret_cast<HFONT>(Send(WM_GETFONT, 0, 0)));
         HDC dc = measuring.handle();
         if (dc == nullptr) return;
         // One width per byte, summed, finds the few names that may be widest; only those are
-        // measured, instead of a round through the font engine for each of thousands.
+        // measured, instead of a round through the font engine for each of thousands. The widths
+        // come a run of bytes at a time, the bytes no name has left out.
         INT widths[256] = {};
-        const bool perByte = GetCharWidth32A(dc, first, last, widths + first) != 0;
+        bool perByte = singleBytes;
+        for (unsigned from = first; from < 256 && perByte;) {
+            unsigned to = from;
+            while (to + 1 < 256 && present[to + 1]) ++to;
+            perByte = GetCharWidth32A(dc, from, to, widths + from) != 0;
+            from = to + 1;
+            while (from < 256 && !present[from]) ++from;
+        }
         std::vector<LONG> estimates;
         LONG widestEstimate = 0;
         LONG widestByte = 1;
@@ -492,9 +559,12 @@ void Win32ListBox::UpdateHorizontalExtent() {
                 widestEstimate = std::max(widestEstimate, sum);
             }
         }
+        // The system measures a line as the sum of its letters' advances, without kerning; the
+        // margin is for rounding and overhang, well under a letter, so that names a letter
+        // narrower than the widest are not measured.
+        const LONG margin = widestByte / 2 + 1;
         for (std::size_t i = 0; i < names_.size(); ++i) {
-            // Kerning and overhang move a sum by little: a margin of two of the widest letters.
-            if (perByte && estimates[i] + 2 * widestByte < widestEstimate) continue;
+            if (perByte && estimates[i] + margin < widestEstimate) continue;
             const auto& name = names_[i];
             SIZE size{};
             if (GetTextExtentPoint32A(dc, name.data(), static_cast<int>(name.size()), &size))

@@ -30,11 +30,12 @@ struct ControlRequest {
     const char* text = nullptr;
     TwipsRect place;       // in the parent's client area
     DWORD extraStyle = 0;  // WS_GROUP, ES_READONLY and the like
+    bool hidden = false;   // made hidden, rather than shown and hidden at once
 };
 
 // A child control of the control's standard class at its design place, at the parent's DPI,
-// shown, with `font`, and a tab stop where it takes the focus. Its place in twips is kept for
-// RescaleControls (by the thread that makes the controls). Nothing on failure.
+// shown unless asked otherwise, with `font`, and a tab stop where it takes the focus. Its place in
+// twips is kept for RescaleControls (by the thread that makes the controls). Nothing on failure.
 HWND CreateControl(HWND parent, const ControlRequest& request, HFONT font);
 // Moves a control made by CreateControl to another place; a drop-down list keeps its list's
 // height below it.
