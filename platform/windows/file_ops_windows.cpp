@@ -342,12 +342,56 @@ class WindowsFileOps final : public FileOps {
     }
 
   private:
+    // Visits every entry of `folder` with its name, attributes, size and write time: a buffer of
+    // entries at a time, the names converted here, rather than one entry a call (under Wine a
+    // fifth of a whole listing's time). Nothing where the folder cannot be read.
+    template <typename Visit>
+    static void ListWhole(const std::string& folder, Visit visit) {
+        HANDLE opened = CreateFileA(folder.c_str(), FILE_LIST_DIRECTORY,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (opened == INVALID_HANDLE_VALUE) return;
+        const Handle handle(opened);
+        std::vector<std::uint64_t> buffer(8192);  // 64 KB, aligned for the entries
+        const auto bytes = static_cast<DWORD>(buffer.size() * sizeof buffer[0]);
+        WIN32_FIND_DATAA data{};
+        auto kind = FileFullDirectoryRestartInfo;
+        while (GetFileInformationByHandleEx(handle.get(), kind, buffer.data(), bytes)) {
+            kind = FileFullDirectoryInfo;
+            const auto* at = reinterpret_cast<const unsigned char*>(buffer.data());
+            for (;;) {
+                const auto& entry = *reinterpret_cast<const FILE_FULL_DIR_INFO*>(at);
+                const int length = WideCharToMultiByte(
+                    CP_ACP, 0, entry.FileName, static_cast<int>(entry.FileNameLength / 2),
+                    data.cFileName, sizeof data.cFileName - 1, nullptr, nullptr);
+                // A name too long for the structure is one no search gives either.
+                if (length > 0) {
+                    data.cFileName[length] = '\0';
+                    data.dwFileAttributes = entry.FileAttributes;
+                    data.nFileSizeHigh = static_cast<DWORD>(entry.EndOfFile.QuadPart >> 32);
+                    data.nFileSizeLow = static_cast<DWORD>(entry.EndOfFile.QuadPart);
+                    data.ftLastWriteTime = {static_cast<DWORD>(entry.LastWriteTime.LowPart),
+                                            static_cast<DWORD>(entry.LastWriteTime.HighPart)};
+                    visit(static_cast<const WIN32_FIND_DATAA&>(data));
+                }
+                if (entry.NextEntryOffset == 0) break;
+                at += entry.NextEntryOffset;
+            }
+        }
+    }
+
     // Visits the ordinary, non-hidden files of `folder` matching `pattern`; false when the
     // folder is not there.
     template <typename Visit>
     bool Find(const std::string& folder, const std::string& pattern, Visit visit) {
         if (!FolderExists(folder)) return false;
         ++directoryReads;
+        if (pattern == "*") {
+            ListWhole(folder, [&](const WIN32_FIND_DATAA& data) {
+                if ((data.dwFileAttributes & kNotListed) == 0) visit(data);
+            });
+            return true;
+        }
         WIN32_FIND_DATAA data;
         HANDLE find = FindListing(folder + "\\" + pattern, data);
         if (find == INVALID_HANDLE_VALUE) return true;

@@ -25,6 +25,8 @@ TEST_F(FileOpsTest, ListsMatchingOrdinaryFilesIgnoringCaseSorted) {
     ASSERT_TRUE(list.ok);
     EXPECT_EQ(list.names, (Names{"A.PBO", "b.pbo", "c.Pbo"}));
     EXPECT_EQ(files_->ListFiles(Addons(), "*.pbx").names, (Names{"d.pbx"}));
+    EXPECT_EQ(files_->ListFiles(Addons(), "*").names,
+              (Names{"A.PBO", "b.pbo", "c.Pbo", "d.pbx", "e.pbo.bak"}));
 
     const auto missing = files_->ListFiles(install_.gamePath() + "\\gone", "*.pbo");
     EXPECT_FALSE(missing.ok);
@@ -191,15 +193,18 @@ TEST_F(FileOpsTest, StampedListingsAgreeWithListAndStamp) {
     }
     const bool hidden = fixtures::MarkHidden(install_.addons() / "hidden.pbo");
     fs::create_directory(install_.addons() / "folder.pbo");
-    const auto stamped = files_->ListStampedFiles(Addons(), "*.pbo");
-    ASSERT_TRUE(stamped.ok);
-    Names names;
-    for (const auto& file : stamped.files) {
-        names.push_back(file.name);
-        EXPECT_EQ(file.stamp, files_->StatFile(Addon(file.name))) << file.name;
+    // A whole folder is read otherwise than a pattern's files.
+    for (const auto& [pattern, files] : {std::pair{"*.pbo", 2u}, std::pair{"*", 3u}}) {
+        const auto stamped = files_->ListStampedFiles(Addons(), pattern);
+        ASSERT_TRUE(stamped.ok) << pattern;
+        Names names;
+        for (const auto& file : stamped.files) {
+            names.push_back(file.name);
+            EXPECT_EQ(file.stamp, files_->StatFile(Addon(file.name))) << file.name;
+        }
+        EXPECT_EQ(names, files_->ListFiles(Addons(), pattern).names) << pattern;
+        EXPECT_EQ(names.size(), hidden ? files : files + 1) << pattern;
     }
-    EXPECT_EQ(names, files_->ListFiles(Addons(), "*.pbo").names);
-    EXPECT_EQ(names.size(), hidden ? 2u : 3u);
     const auto missing = files_->ListStampedFiles(install_.gamePath() + "\\gone", "*.pbo");
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.error, "Path not found");
