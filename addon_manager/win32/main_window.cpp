@@ -136,7 +136,20 @@ void Win32MainWindow::BuildControls() {
                            .extraStyle = i == 0 ? DWORD{WS_GROUP} : 0},
                           font);
     }
-    // WS_GROUP ends the options' group, for the arrow keys.
+    // The marker comes once the window shows (MakeMarker).
+    Picture1_ = CreateControl(handle(),
+                              {.kind = ControlKind::Label,
+                               .id = kPictureId,
+                               .place = kPictureDesign.place,
+                               .extraStyle = SS_OWNERDRAW},
+                              font);
+}
+
+void Win32MainWindow::MakeMarker() {
+    if (stdFlag_ != nullptr || handle() == nullptr) return;
+    // Hidden until an official addon is the current one, so it is made once the window shows,
+    // which it changes nothing of. WS_GROUP ends the options' group, for the arrow keys: it goes
+    // right after them, where a dialog template would have it.
     stdFlag_ = CreateControl(handle(),
                              {.kind = ControlKind::Label,
                               .id = kMarkerId,
@@ -144,15 +157,12 @@ void Win32MainWindow::BuildControls() {
                               .place = kMarkerDesign.place,
                               .extraStyle = SS_CENTER | SS_CENTERIMAGE | WS_BORDER | WS_GROUP,
                               .hidden = true},
-                             font);
-    Picture1_ = CreateControl(handle(),
-                              {.kind = ControlKind::Label,
-                               .id = kPictureId,
-                               .place = kPictureDesign.place,
-                               .extraStyle = SS_OWNERDRAW},
-                              font);
-    mnuPopup_ = CreatePopupMenu();
-    if (mnuPopup_ != nullptr) AppendMenuA(mnuPopup_, MF_STRING, kSelectAllCommand, kPopupCaption);
+                             font_.handle());
+    if (stdFlag_ == nullptr) return;
+    if (Opt_[3] != nullptr)
+        SetWindowPos(stdFlag_, Opt_[3], 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    if (markerVisible_) ShowWindow(stdFlag_, SW_SHOWNA);
 }
 
 void Win32MainWindow::FitCaptions() {
@@ -196,6 +206,7 @@ void Win32MainWindow::Show(int command) {
     // A window shown at its made size got no WM_SIZE since it was made.
     if (loaded_) form_.Form_Resize();
     toolTips_.Create();
+    MakeMarker();
 }
 
 void Win32MainWindow::OnSize() {
@@ -275,7 +286,8 @@ void Win32MainWindow::SetOptionChecked(int index) {
 }
 
 void Win32MainWindow::SetMarkerVisible(bool visible) {
-    ShowWindow(stdFlag_, visible ? SW_SHOWNA : SW_HIDE);
+    markerVisible_ = visible;
+    if (stdFlag_ != nullptr) ShowWindow(stdFlag_, visible ? SW_SHOWNA : SW_HIDE);
 }
 
 std::string Win32MainWindow::Caption() const {
@@ -308,6 +320,12 @@ void Win32MainWindow::SetOuterWidth(int twips) {
 }
 
 void Win32MainWindow::ShowPopupMenu(bool withMissionEntry) {
+    // Made when first wanted: nothing of it shows before.
+    if (mnuPopup_ == nullptr) {
+        mnuPopup_ = CreatePopupMenu();
+        if (mnuPopup_ == nullptr) return;
+        AppendMenuA(mnuPopup_, MF_STRING, kSelectAllCommand, kPopupCaption);
+    }
     // The second item comes and goes with the folder shown.
     DeleteMenu(mnuPopup_, kNeedsCommand, MF_BYCOMMAND);
     if (withMissionEntry) AppendMenuA(mnuPopup_, MF_STRING, kNeedsCommand, kNeedsCaption);

@@ -55,6 +55,7 @@ class Win32MainWindow final : public Win32Window, private MainView {
     HWND FirstFocus() const override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void BuildControls();
+    void MakeMarker();
     void FitCaptions();
     void LoadPictureIcon();
     void DrawPicture(const DRAWITEMSTRUCT& item) const;
@@ -84,6 +85,7 @@ class Win32MainWindow final : public Win32Window, private MainView {
     std::array<HWND, 4> Opt_{};
     std::array<HWND, 2> labels_{};  // Label1, Label2
     HWND stdFlag_ = nullptr;
+    bool markerVisible_ = false;  // as asked before the marker was made
     HWND Picture1_ = nullptr;
     HICON pictureIcon_ = nullptr;
     bool pictureIconShared_ = false;  // the window's big icon, which the system keeps

@@ -376,6 +376,14 @@ TEST_F(QuellarWindowTest, TabVisitsTheListsTheButtonsAndTheCheckedOption) {
     EXPECT_EQ(order(), expected) << "Tab comes to the option the user chose";
 }
 
+TEST_F(QuellarWindowTest, TheArrowKeysGoRoundTheOptionsOnly) {
+    Start();
+    // The hidden marker after the last option ends their group, the picture after it is not in.
+    EXPECT_EQ(GetNextDlgGroupItem(window(), Option(3), FALSE), Option(0));
+    EXPECT_EQ(GetNextDlgGroupItem(window(), Option(0), TRUE), Option(3));
+    EXPECT_EQ(GetNextDlgGroupItem(window(), Option(1), FALSE), Option(2));
+}
+
 TEST_F(QuellarWindowTest, TheButtonsMoveTheSelectionOffAndBackOn) {
     Start();
     Click(0, "a.pbo");
