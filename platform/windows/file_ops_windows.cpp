@@ -218,19 +218,14 @@ class WindowsFileOps final : public FileOps {
         if (!FolderExists(folder)) return {false, {}, kPathNotFound};
         FileList list;
         ++directoryReads;
-        WIN32_FIND_DATAA data;
-        const std::string all = folder.ends_with('\\') ? folder + "*" : folder + "\\*";
-        HANDLE find = FindListing(all, data);
-        if (find == INVALID_HANDLE_VALUE) return list;
-        do {
-            const std::string name = data.cFileName;
+        ListWhole(folder, [&](const WIN32_FIND_DATAA& data) {
+            const std::string_view name = data.cFileName;
             if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
                 (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0 &&
                 name != "." && name != "..") {
-                list.names.push_back(name);
+                list.names.emplace_back(name);
             }
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
+        });
         SortIgnoringCase(list.names);
         return list;
     }

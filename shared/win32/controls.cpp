@@ -147,8 +147,10 @@ bool CaptionsFit(const std::vector<HWND>& captions) {
         const bool button = IsButton(control);
         const int overflow = TextOverflow(control, button, measuring.handle());
         if (!button && overflow > 0) return false;
-        const auto style = static_cast<DWORD>(GetWindowLongPtrA(control, GWL_STYLE)) & BS_TYPEMASK;
-        if (button) buttons.push_back({control, style, overflow});
+        if (button) {
+            const auto style = static_cast<DWORD>(GetWindowLongPtrA(control, GWL_STYLE));
+            buttons.push_back({control, style & BS_TYPEMASK, overflow});
+        }
     }
     constexpr int kNear = 2;  // pixels, for rounding
     for (const Button& button : buttons) {
